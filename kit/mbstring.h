@@ -1,0 +1,27 @@
+// Character searches and edits on ANSI byte strings that step over double-byte
+// characters, so that a trail byte is never taken for a separator.
+#pragma once
+
+#include <string>
+
+// Position of the first / last occurrence of ch, or std::string::npos.
+std::string::size_type MbFindFirst(const std::string& text, char ch);
+std::string::size_type MbFindLast(const std::string& text, char ch);
+
+// Replaces every occurrence of from by to, in one pass from the left over
+// non-overlapping occurrences; replaced text is not scanned again. Returns
+// the number of replacements.
+int ReplaceAll(std::string& text, const std::string& from, const std::string& to);
+
+// Removes every occurrence of ch (CString::Remove).
+int RemoveChar(std::string& text, char ch);
+
+// Upper case of the ANSI code page's letters (CString::MakeUpper).
+std::string MakeUpperAnsi(std::string text);
+
+// printf-style formatting of text arguments (CString::Format).
+std::string FormatText(const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 1, 2)))
+#endif
+    ;
