@@ -32,7 +32,8 @@ int ForEachFile(const std::string& pattern, Take take) {
 }  // namespace
 
 int FindFilePaths(const std::string& pattern, std::vector<std::string>& paths) {
-  return ForEachFile(pattern, [&](const CFileFind& match) { paths.push_back(match.GetFilePath()); });
+  return ForEachFile(pattern,
+                     [&](const CFileFind& match) { paths.push_back(match.GetFilePath()); });
 }
 
 int FindFileNames(const std::string& pattern, std::vector<std::string>& names) {

@@ -9,7 +9,7 @@
 class CWnd;
 
 class CWinApp {
-public:
+ public:
   explicit CWinApp(const char* appName = nullptr);
   virtual ~CWinApp();
   CWinApp(const CWinApp&) = delete;
@@ -34,7 +34,7 @@ public:
   void SetArgs(std::vector<std::string> args) { m_args = std::move(args); }
   void SetAppNameFromTitle(const std::string& title) { m_strAppName = title; }
 
-private:
+ private:
   std::string m_strAppName;
   std::string m_strRegistryKey;
   std::vector<std::string> m_args;

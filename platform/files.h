@@ -15,7 +15,7 @@ bool PathIsDirectory(const std::string& path);
 // Wildcard search with the shape of CFileFind: FindFile starts it,
 // FindNextFile steps to the next match and tells whether another follows.
 class CFileFind {
-public:
+ public:
   CFileFind();
   ~CFileFind();
   CFileFind(const CFileFind&) = delete;
@@ -30,7 +30,7 @@ public:
   // The searched folder made absolute, a backslash, the file name.
   std::string GetFilePath() const;
 
-private:
+ private:
   struct State;
   State* m_pState;
 };

@@ -47,7 +47,7 @@ LogFont GetDefaultGuiFontDesc();
 
 // An owned font (CFont). Move-only.
 class CFont {
-public:
+ public:
   CFont() = default;
   ~CFont();
   CFont(const CFont&) = delete;
@@ -57,7 +57,7 @@ public:
   void DeleteObject();
   FontHandle GetSafeHandle() const { return m_hFont; }
 
-private:
+ private:
   FontHandle m_hFont = nullptr;
 };
 
@@ -78,14 +78,14 @@ class CWnd;
 
 // BeginPaint/EndPaint for a window (CPaintDC).
 class CPaintDC {
-public:
+ public:
   explicit CPaintDC(CWnd& wnd);
   ~CPaintDC();
   CPaintDC(const CPaintDC&) = delete;
   CPaintDC& operator=(const CPaintDC&) = delete;
   DcHandle GetSafeHdc() const { return m_hDC; }
 
-private:
+ private:
   CWnd& m_wnd;
   DcHandle m_hDC = nullptr;
   void* m_pPaintStruct = nullptr;  // backend's paint record

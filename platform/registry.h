@@ -26,7 +26,7 @@ constexpr long kErrorMoreData = 234;
 
 // An open key (RegCloseKey on destruction). Move-only.
 class RegKey {
-public:
+ public:
   RegKey() = default;
   ~RegKey();
   RegKey(RegKey&& other) noexcept;
@@ -44,7 +44,7 @@ public:
   bool IsOpen() const { return m_hKey != nullptr; }
   void Close();
 
-private:
+ private:
   void* m_hKey = nullptr;
 };
 

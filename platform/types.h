@@ -56,8 +56,8 @@ enum class ShowCommand : int { Hide = 0, ShowNormal = 1, Show = 5 };
 constexpr unsigned kWmUser = 0x0400;
 
 // Control notification codes used by the framework's dispatch.
-constexpr int kBnClicked = 0;          // BN_CLICKED
-constexpr int kLvnItemChanging = -100; // LVN_ITEMCHANGING
+constexpr int kBnClicked = 0;           // BN_CLICKED
+constexpr int kLvnItemChanging = -100;  // LVN_ITEMCHANGING
 
 // System commands (SC_CLOSE and friends carry ids above 0xF000).
 constexpr unsigned kScClose = 0xF060;

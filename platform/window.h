@@ -26,7 +26,7 @@ class CWnd;
 
 // Non-owning window view. Every method is one platform call.
 class CWindow {
-public:
+ public:
   CWindow() = default;
   explicit CWindow(WindowHandle hWnd) : m_hWnd(hWnd) {}
 
@@ -46,16 +46,16 @@ public:
   std::uint32_t GetStyle() const;
   void ModifyStyle(std::uint32_t remove, std::uint32_t add) const;  // no frame change
   CRect GetClientRect() const;
-  void SetBigIcon(IconHandle icon) const;  // WM_SETICON, ICON_BIG
+  void SetBigIcon(IconHandle icon) const;      // WM_SETICON, ICON_BIG
   void SendIconEraseBkgnd(DcHandle dc) const;  // WM_ICONERASEBKGND
-  void NextDlgCtl() const;  // WM_NEXTDLGCTL 0, 0
+  void NextDlgCtl() const;                     // WM_NEXTDLGCTL 0, 0
   // RedrawWindow with RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW over the whole window.
   void RedrawNow() const;
   void SetRedraw(bool redraw) const;  // WM_SETREDRAW
   int GetCheck() const;               // BM_GETCHECK
   void SetCheck(int check) const;     // BM_SETCHECK
 
-protected:
+ protected:
   WindowHandle m_hWnd = nullptr;
 };
 
@@ -64,20 +64,20 @@ constexpr std::uint32_t kSsNotify = 0x0100;
 
 // The window's system menu (GetSystemMenu without revert).
 class CSystemMenu {
-public:
+ public:
   explicit CSystemMenu(const CWindow& wnd);
   explicit operator bool() const { return m_hMenu != nullptr; }
-  bool AppendSeparator();                                  // MF_SEPARATOR
+  bool AppendSeparator();                                   // MF_SEPARATOR
   bool AppendString(unsigned id, const std::string& text);  // MF_STRING
 
-private:
+ private:
   void* m_hMenu = nullptr;
   CWindow m_wnd;
 };
 
 // A window object with handlers. Bound to at most one window at a time.
 class CWnd : public CWindow {
-public:
+ public:
   CWnd() = default;
   virtual ~CWnd();
   CWnd(const CWnd&) = delete;
@@ -102,7 +102,7 @@ public:
   // True when the cursor was set; false gives the default handling.
   virtual bool OnSetCursor(CWnd* pWnd, unsigned hitTest, unsigned message);
 
-protected:
+ protected:
   // Asks for the platform's default handling of the message being handled.
   void Default();
 };
@@ -110,7 +110,7 @@ protected:
 class CStatic : public CWnd {};
 
 class CImageList {
-public:
+ public:
   CImageList() = default;
   ~CImageList();
   CImageList(const CImageList&) = delete;
@@ -121,13 +121,13 @@ public:
   ImageListHandle GetSafeHandle() const { return m_hImageList; }
   int GetImageCount() const;
 
-private:
+ private:
   ImageListHandle m_hImageList = nullptr;
 };
 
 // Report-view list control (SysListView32).
 class CListCtrl : public CWnd {
-public:
+ public:
   int InsertColumn(int column, int width);  // LVCF_WIDTH only
   bool SetBkColor(ColorRef color);
   bool SetTextBkColor(ColorRef color);
@@ -147,7 +147,7 @@ class CDialog;
 
 // Data exchange context (CDataExchange).
 class CDataExchange {
-public:
+ public:
   CDataExchange(CDialog& dlg, bool saveAndValidate)
       : m_bSaveAndValidate(saveAndValidate), m_dlg(dlg) {}
   const bool m_bSaveAndValidate;
@@ -160,7 +160,7 @@ void DDX_Text(CDataExchange* pDX, int id, std::string& value);
 
 // A modal dialog from a template of the executable's resources.
 class CDialog : public CWnd {
-public:
+ public:
   CDialog(int templateId, CWnd* pParent);
   ~CDialog() override;
 
@@ -187,7 +187,7 @@ public:
   virtual bool OnMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
                          std::intptr_t& result);
 
-private:
+ private:
   int m_nTemplateId;
   CWnd* m_pParentWnd;
   int m_nModalResult = -1;
@@ -197,13 +197,13 @@ private:
 
 // Hourglass while the object lives (CWaitCursor).
 class CWaitCursor {
-public:
+ public:
   CWaitCursor();
   ~CWaitCursor();
   CWaitCursor(const CWaitCursor&) = delete;
   CWaitCursor& operator=(const CWaitCursor&) = delete;
 
-private:
+ private:
   CursorHandle m_hPrevious = nullptr;
 };
 

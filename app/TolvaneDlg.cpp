@@ -1,0 +1,132 @@
+// Construction, data exchange and start-up of the wizard: the window's
+// preparation, the discovery of the update tools and the initial page.
+#include "app/TolvaneDlg.h"
+
+#include "app/RegistrySettings.h"
+#include "kit/FileSystem.h"
+#include "kit/TextHelpers.h"
+#include "kit/mbstring.h"
+#include "install/PackageScan.h"
+#include "package/BifSection.h"
+#include "package/BifSectionList.h"
+#include "res/resource.h"
+
+namespace {
+
+constexpr ColorRef kWhite = MakeRgb(255, 255, 255);
+constexpr ColorRef kMagenta = MakeRgb(255, 0, 255);
+constexpr int kSectionListBlockSize = 10;
+constexpr const char* kCompany = "ZELK Software";
+
+}  // namespace
+
+CTolvaneDlg::CTolvaneDlg(CWnd* pParent) : CZelkDialog(IDD_TOLVANE_DIALOG, pParent) {
+  m_hIcon = LoadIconResource(IDR_MAINFRAME);
+  m_bLaunchTool = 0;
+  m_nSectionCount = 0;
+  m_nFileCount = 0;
+  m_pSections = new CBifSectionList(kSectionListBlockSize);
+  m_strCommonAppData = GetSpecialFolder(kCsidlCommonAppData);
+  ReplaceAll(m_strCommonAppData, ":\\\\", ":\\");
+}
+
+// Releasing the descriptions is DestroyWindow's job.
+CTolvaneDlg::~CTolvaneDlg() = default;
+
+void CTolvaneDlg::DoDataExchange(CDataExchange* pDX) {
+  CZelkDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_LIST_FILES, m_listFiles);
+  DDX_Check(pDX, IDC_CHECK_LAUNCH, m_bLaunchTool);
+  DDX_Control(pDX, IDC_STATIC_TITLE, m_stcTitle);
+  DDX_Control(pDX, IDC_STATIC_INTRO, m_stcIntro);
+  DDX_Control(pDX, IDC_STATIC_HINT, m_stcHint);
+  DDX_Control(pDX, IDC_STATIC_LAUNCH, m_stcLaunch);
+}
+
+bool CTolvaneDlg::OnInitDialog() {
+  CZelkDialog::OnInitDialog();
+
+  if (CSystemMenu sysMenu(*this); sysMenu) {
+    const std::string title = LoadStringText(IDS_APP_TITLE);
+    const std::string entry =
+        FormatText(LoadStringText(IDS_ABOUTBOX).c_str(), (title + "...").c_str());
+    if (!entry.empty()) {
+      sysMenu.AppendSeparator();
+      sysMenu.AppendString(IDM_ABOUTBOX, entry);
+    }
+  }
+
+  SetBigIcon(m_hIcon);
+
+  m_stcTitle.SetBold(true).SetBackColor(kWhite).SetFontHeight(16);
+  SetItemTextFromId(*this, IDC_STATIC_TITLE, IDS_WELCOME_TITLE);
+  SetItemTextFromId(*this, IDC_STATIC_INTRO, IDS_WELCOME_INTRO, "");
+  m_stcIntro.SetBackColor(kWhite);
+  m_stcHint.SetBackColor(kWhite);
+  m_stcLaunch.SetBackColor(kWhite);
+
+  CRegistrySettings kbrSettings(RegRoot::CurrentUser, kCompany, "ZELK-KBR-Update");
+  m_strKbrAppPath = kbrSettings.ReadString("Common", "AppPath", "");
+  if (!m_strKbrAppPath.empty()) {
+    m_bKbrTool = true;
+    m_strKbrBusRoot = kbrSettings.ReadString("Common", "BusRoot", "");
+    if (m_strKbrBusRoot.empty())
+      m_strKbrBusRoot = m_strCommonAppData + "\\ZELK Software\\ZELK-KBR-Firmware";
+  }
+
+  CRegistrySettings qioSettings(RegRoot::CurrentUser, kCompany, "ZELK-QIO-Update");
+  m_strQioRoot = qioSettings.ReadString("General", "ROOT", "");
+  if (!m_strQioRoot.empty()) {
+    m_bQioTool = true;
+    m_strQioBusRoot = m_strQioRoot;
+  }
+
+  if (m_bKbrTool || m_bQioTool) m_bToolFound = true;
+
+  if (!m_bToolFound) {
+    ShowDlgItem(IDC_STATIC_HINT, false);
+    SetItemTextFromId(*this, kIdCancel, IDS_FINISH);
+  } else {
+    m_nBifFileCount = FindBifFiles();
+    if (m_nBifFileCount > 0) {
+      m_nSectionCount = LoadBifSections(m_nBifFileCount);
+      if (m_nSectionCount > 0) {
+        const std::string couplerType = m_pSections->GetHead()->GetCouplerType();
+        SetItemTextFromId(*this, IDC_STATIC_INTRO, IDS_WELCOME_INTRO, (" " + couplerType).c_str());
+      }
+    }
+    m_nFileCount = 0;
+    for (const char* pattern : kPackageFilePatterns)
+      m_nFileCount += FindPackageFiles(FormatText(pattern, m_strPackageDir.c_str()));
+  }
+
+  if (m_nFileCount == 0) {
+    ShowDlgItem(IDC_STATIC_HINT, false);
+    SetItemTextFromId(*this, kIdCancel, IDS_FINISH);
+  }
+
+  m_imageList.Create(IDB_FILE_STATES, 16, 1, kMagenta);
+  m_listFiles.SetSmallImageList(m_imageList);
+
+  FillFileList();
+
+  ShowDlgItem(IDC_CHECK_LAUNCH, false);
+  ShowDlgItem(IDC_STATIC_LAUNCH, false);
+  return true;
+}
+
+bool CTolvaneDlg::OnCommand(int id, int notifyCode) {
+  if (id == IDC_BUTTON_SETUP && notifyCode == kBnClicked) {
+    OnSetupClicked();
+    return true;
+  }
+  return CZelkDialog::OnCommand(id, notifyCode);
+}
+
+bool CTolvaneDlg::OnNotify(int id, int code, std::intptr_t& result) {
+  if (id == IDC_LIST_FILES && code == kLvnItemChanging) {
+    OnFileListItemChanging(&result);
+    return true;
+  }
+  return CZelkDialog::OnNotify(id, code, result);
+}

@@ -1,0 +1,87 @@
+// The installer's wizard: one dialog with a welcome page and a finish page.
+// Its members are spread by subsystem: start-up, Setup, Finish and window
+// behaviour here in app/; the description loader in package/; the package
+// scan, file list and installation in install/.
+#pragma once
+
+#include "kit/ZelkDialog.h"
+#include "kit/ZelkStatic.h"
+#include "platform/files.h"
+#include "platform/window.h"
+
+#include <string>
+#include <vector>
+
+class CBifSectionList;
+struct FileCopyPlan;
+
+class CTolvaneDlg : public CZelkDialog {
+ public:
+  explicit CTolvaneDlg(CWnd* pParent = nullptr);
+  ~CTolvaneDlg() override;
+
+  bool DestroyWindow() override;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  bool OnInitDialog() override;
+  void OnCancel() override;
+
+  // Message map.
+  bool OnCommand(int id, int notifyCode) override;
+  bool OnNotify(int id, int code, std::intptr_t& result) override;
+  void OnSysCommand(unsigned nID, std::intptr_t lParam) override;
+  void OnPaint() override;
+  IconHandle OnQueryDragIcon() override;
+  void OnSetupClicked();
+  void OnFileListItemChanging(std::intptr_t* pResult);
+
+  // Setup.
+  void RunSetup();
+
+  // Package scan and file list (install/).
+  int FindBifFiles();
+  int FindPackageFiles(const std::string& strPattern);
+  void FillFileList();
+
+  // Description loader (package/).
+  int ReadSectionNames(const std::string& strBifFile);
+  int LoadBifSections(int nBifFileCount);
+
+  // Installation (install/).
+  bool InstallBifFile(std::string strBifFile, std::string strCouplerType);
+  bool InstallFile(std::string strRelPath);
+  void MarkFileInstalled(const char* pszName);
+  // Shows a file row's outcome: the green tick, or the red cross of a failure.
+  void MarkFile(const char* pszName, int nImage);
+  std::vector<std::string> GetInstallRoots() const;  // KBR first
+  bool CarryOut(const FileCopyPlan& plan);
+
+  IconHandle m_hIcon = nullptr;
+  CImageList m_imageList;
+  CListCtrl m_listFiles;
+  int m_bLaunchTool = 0;
+  std::string m_strCommonAppData;
+  std::string m_strPackageDir;
+  bool m_bToolFound = false;
+  bool m_bKbrTool = false;
+  std::string m_strKbrAppPath;
+  std::string m_strKbrBusRoot;
+  bool m_bQioTool = false;
+  std::string m_strQioRoot;
+  std::string m_strQioBusRoot;
+  CZelkStatic m_stcTitle;
+  CZelkStatic m_stcIntro;
+  CZelkStatic m_stcHint;
+  CZelkStatic m_stcLaunch;
+  int m_nFileCount = 0;
+  std::vector<std::string> m_astrFileNames;
+  int m_nBifFileCount = 0;
+  int m_nSectionCount = 0;
+  std::vector<std::string> m_astrBifFiles;
+  std::vector<std::string> m_astrSectionNames;
+  CBifSectionList* m_pSections = nullptr;  // owned, with every section in it
+
+  // How copies report errors: the shell's own dialogs, or silently.
+  ShellCopyMode m_copyMode = ShellCopyMode::Interactive;
+};

@@ -1,0 +1,56 @@
+// The two user actions of the wizard: Setup installs every description and
+// turns to the finish page; Finish (or Cancel) may start the update tool.
+#include "app/TolvaneDlg.h"
+
+#include "kit/FileSystem.h"
+#include "kit/TextHelpers.h"
+#include "package/BifSection.h"
+#include "package/BifSectionList.h"
+#include "res/resource.h"
+
+void CTolvaneDlg::OnSetupClicked() {
+  EnableDlgItem(IDC_BUTTON_SETUP, false);
+  RunSetup();
+  NextDlgCtl();
+}
+
+void CTolvaneDlg::RunSetup() {
+  CWaitCursor wait;
+  if (m_nSectionCount > 0) {
+    for (const CBifSection* pSection : *m_pSections) {
+      InstallBifFile(pSection->GetBifFile(), pSection->GetCouplerType());
+      InstallFile(pSection->GetFwFile());
+      InstallFile(pSection->GetFwlFile());
+      InstallFile(pSection->GetParamFile());
+    }
+  }
+  ShowDlgItem(IDC_STATIC_HINT, false);
+  ShowDlgItem(IDC_BUTTON_SETUP, false);
+  ShowDlgItem(IDC_CHECK_LAUNCH, true);
+  ShowDlgItem(IDC_STATIC_LAUNCH, true);
+  SetItemTextFromId(*this, IDC_STATIC_LAUNCH, m_bKbrTool ? IDS_LAUNCH_KBR : IDS_LAUNCH_QIO);
+  SetItemTextFromId(*this, kIdCancel, IDS_FINISH);
+  m_bLaunchTool = 1;
+  UpdateData(false);
+}
+
+void CTolvaneDlg::OnCancel() {
+  UpdateData(true);
+  if (m_bLaunchTool != 0) {
+    std::string strLaunch;
+    if (m_bKbrTool) {
+      strLaunch = m_strKbrAppPath + "\\ZKBRUPDT.EXE";
+      if (!FileExists(strLaunch.c_str())) {
+        strLaunch = m_strKbrAppPath + "\\KBRUpdate.exe";
+        if (FileExists(strLaunch.c_str())) AfxMessageBox(IDS_OLD_KBR_VERSION);
+      }
+    }
+    if (m_bQioTool) {
+      AfxMessageBox(IDS_QIO_INSTALLED);
+      if (!m_bKbrTool) strLaunch = m_strQioRoot + "\\ZelkUpdate.exe";
+    }
+    if (!strLaunch.empty() && FileExists(strLaunch.c_str()))
+      ShellOpen(strLaunch, ShowCommand::Hide);
+  }
+  CZelkDialog::OnCancel();
+}

@@ -1,0 +1,126 @@
+#include "install/InstallRules.h"
+
+#include "kit/mbstring.h"
+#include "platform/codepage.h"
+#include "platform/files.h"
+
+namespace {
+
+bool IsSeparator(char ch) { return ch == '\\' || ch == '/'; }
+
+// Splits at both separators, since the platform's path functions accept both;
+// a trail byte is never taken for one.
+std::vector<std::string> PathComponents(const std::string& path) {
+  std::vector<std::string> parts(1);
+  for (std::string::size_type i = 0; i < path.size(); ++i) {
+    if (IsSeparator(path[i])) {
+      parts.emplace_back();
+      continue;
+    }
+    parts.back().push_back(path[i]);
+    if (IsAnsiLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size())
+      parts.back().push_back(path[++i]);
+  }
+  return parts;
+}
+
+// The platform drops trailing dots and blanks of a name: "..." names the folder.
+bool IsOnlyDotsAndBlanks(const std::string& name) {
+  return name.find_first_not_of(". ") == std::string::npos;
+}
+
+InstallRefusal CheckRelativePath(const std::string& relPath) {
+  if (relPath.size() >= 2 && IsSeparator(relPath[0]) && IsSeparator(relPath[1]))
+    return InstallRefusal::NetworkPath;
+  if (MbFindFirst(relPath, ':') != std::string::npos) return InstallRefusal::DriveOrColon;
+  const std::vector<std::string> parts = PathComponents(relPath);
+  for (const std::string& part : parts) {
+    if (!part.empty() && IsOnlyDotsAndBlanks(part) && part.find("..") != std::string::npos)
+      return InstallRefusal::ParentFolder;
+  }
+  if (IsOnlyDotsAndBlanks(parts.back())) return InstallRefusal::NotAFileName;
+  return InstallRefusal::None;
+}
+
+InstallRefusal CheckCouplerType(const std::string& couplerType) {
+  if (couplerType == "." || couplerType == "..") return InstallRefusal::BadCouplerType;
+  for (char ch : {'\\', '/', ':'}) {
+    if (MbFindFirst(couplerType, ch) != std::string::npos) return InstallRefusal::BadCouplerType;
+  }
+  return InstallRefusal::None;
+}
+
+// The file name: the text after the last backslash (all of it without one).
+std::string FileNameOf(const std::string& path) {
+  const std::string::size_type slash = MbFindLast(path, '\\');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+InstallRefusal CheckSource(const std::string& source) {
+  if (!PathExists(source)) return InstallRefusal::SourceMissing;
+  if (PathIsDirectory(source)) return InstallRefusal::SourceIsFolder;
+  return InstallRefusal::None;
+}
+
+}  // namespace
+
+const char* DescribeRefusal(InstallRefusal refusal) {
+  switch (refusal) {
+    case InstallRefusal::None:
+      return "";
+    case InstallRefusal::SourceMissing:
+      return "not in the package folder";
+    case InstallRefusal::ParentFolder:
+      return "the path climbs out of the firmware root (..)";
+    case InstallRefusal::DriveOrColon:
+      return "the path names a drive or holds a colon";
+    case InstallRefusal::NetworkPath:
+      return "the path is a network (UNC) path";
+    case InstallRefusal::NotAFileName:
+      return "the path does not end in a file name";
+    case InstallRefusal::BadCouplerType:
+      return "the coupler type is not a plain folder name";
+    case InstallRefusal::SourceIsFolder:
+      return "the package holds a folder of that name, not a file";
+  }
+  return "";
+}
+
+std::string JoinUnderRoot(const std::string& root, const std::string& relPath) {
+  if (!relPath.empty() && relPath[0] == '\\') return root + relPath;
+  return root + "\\" + relPath;
+}
+
+bool PlanInstallFile(const std::string& packageDir, std::string relPath,
+                     const std::vector<std::string>& roots, FileCopyPlan& plan) {
+  plan = FileCopyPlan();
+  if (relPath.empty()) return false;
+  ReplaceAll(relPath, ".\\", "\\");
+  plan.rowName = FileNameOf(relPath);
+  plan.source = JoinUnderRoot(packageDir, plan.rowName);
+  plan.refusal = CheckRelativePath(relPath);
+  if (plan.refusal == InstallRefusal::None) plan.refusal = CheckSource(plan.source);
+  if (plan.refusal != InstallRefusal::None) return true;
+  for (const std::string& root : roots) plan.destinations.push_back(JoinUnderRoot(root, relPath));
+  return true;
+}
+
+bool PlanInstallBifFile(const std::string& packageDir, const std::string& bifFile,
+                        const std::string& couplerType, const std::vector<std::string>& roots,
+                        FileCopyPlan& plan) {
+  plan = FileCopyPlan();
+  if (bifFile.empty()) return false;
+  plan.rowName = FileNameOf(bifFile);
+  std::string sourceName = plan.rowName;
+  ReplaceAll(sourceName, ".\\", "\\");
+  plan.source = JoinUnderRoot(packageDir, sourceName);
+  plan.refusal = CheckRelativePath(plan.rowName);
+  if (plan.refusal == InstallRefusal::None) plan.refusal = CheckCouplerType(couplerType);
+  if (plan.refusal == InstallRefusal::None) plan.refusal = CheckSource(plan.source);
+  if (plan.refusal != InstallRefusal::None) return true;
+  for (const std::string& root : roots) {
+    plan.destinations.push_back(FormatText("%s\\bus\\%s\\info\\%s", root.c_str(),
+                                           couplerType.c_str(), plan.rowName.c_str()));
+  }
+  return true;
+}

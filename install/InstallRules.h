@@ -1,0 +1,42 @@
+// Where each file of a description is copied from and to, and which values are
+// refused because they would reach outside a firmware root or copy something
+// other than one regular file. Pure: touches the file system only to look.
+#pragma once
+
+#include <string>
+#include <vector>
+
+enum class InstallRefusal {
+  None,
+  SourceMissing,   // not in the package folder: skipped without a word
+  ParentFolder,    // a ".." component
+  DriveOrColon,    // a drive or any other colon
+  NetworkPath,     // a UNC prefix
+  NotAFileName,    // the file name is empty, "." or ".." (or only dots)
+  BadCouplerType,  // ".", ".." or a separator in the coupler type
+  SourceIsFolder,  // the package holds a folder of that name
+};
+
+// A short English reason, for logs and reports.
+const char* DescribeRefusal(InstallRefusal refusal);
+
+struct FileCopyPlan {
+  std::string rowName;  // the name whose list row shows the outcome
+  std::string source;
+  std::vector<std::string> destinations;  // one per firmware root, in root order
+  InstallRefusal refusal = InstallRefusal::None;
+};
+
+// The plan for a path named by a description (FW, FWL, PARAM). False when the
+// value is empty: nothing to do.
+bool PlanInstallFile(const std::string& packageDir, std::string relPath,
+                     const std::vector<std::string>& roots, FileCopyPlan& plan);
+
+// The plan for the description file itself, into bus\<type>\info\ of each root.
+bool PlanInstallBifFile(const std::string& packageDir, const std::string& bifFile,
+                        const std::string& couplerType, const std::vector<std::string>& roots,
+                        FileCopyPlan& plan);
+
+// root + relPath with exactly one separator between them, unless the value
+// already starts with one (then plain concatenation, as the format expects).
+std::string JoinUnderRoot(const std::string& root, const std::string& relPath);
