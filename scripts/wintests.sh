@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Runs the Windows test programs under Wine, each in a throwaway prefix, on a
+# virtual display.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bin="$root/build/win/bin"
+# shellcheck source=scripts/wineprefix.sh
+source "$root/scripts/wineprefix.sh"
+work=$(mktemp -d /tmp/tolvane-wintests.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+status=0
+run_suite() {
+  local name=$1
+  shift
+  local prefix="$work/prefix-$name"
+  make_wine_prefix "$prefix"
+  echo "-- $name"
+  # Output goes to a file: the wineserver would hold a pipe open.
+  if WINEPREFIX="$prefix" xvfb-run -a -s "-screen 0 1024x768x24" \
+    "$(wine_cmd)" "$@" >"$work/$name.log" 2>&1; then
+    :
+  else
+    status=1
+  fi
+  WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1 || true
+  grep -v -E '^(fixme|err|warn):' "$work/$name.log" || true
+}
+
+run_suite wintests "$bin/tolvane_wintests.exe"
+if [[ -f "$bin/tolvane_e2e.exe" ]]; then
+  run_suite e2e "$bin/tolvane_e2e.exe"
+fi
+exit $status
