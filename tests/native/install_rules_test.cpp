@@ -1,0 +1,98 @@
+// Where each file goes, and which values are refused.
+#include "install/InstallRules.h"
+
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class InstallRulesTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    for (const char* name : {"a.hex", "f.hex", "a.bif", "p.bpf"}) package_.WriteFile(name, name);
+    package_.MakeFolder("folder.hex");
+  }
+  std::string Pkg() const { return package_.WinPath(); }
+  TempFolder package_;
+  const std::vector<std::string> roots_ = {"R1", "R2\\"};
+};
+
+struct FileCase {
+  const char* value;
+  InstallRefusal refusal;
+  const char* rowName;
+  std::vector<std::string> destinations;
+};
+
+TEST_F(InstallRulesTest, FirmwareFilesGoUnderEveryRootOrAreRefused) {
+  const std::vector<FileCase> cases = {
+      {".\\bus\\X\\firmware\\f.hex", InstallRefusal::None, "f.hex",
+       {"R1\\bus\\X\\firmware\\f.hex", "R2\\\\bus\\X\\firmware\\f.hex"}},
+      {"\\bus\\a.hex", InstallRefusal::None, "a.hex", {"R1\\bus\\a.hex", "R2\\\\bus\\a.hex"}},
+      {"a.hex", InstallRefusal::None, "a.hex", {"R1\\a.hex", "R2\\\\a.hex"}},
+      {".\\...\\x\\a.hex", InstallRefusal::ParentFolder, "a.hex", {}},
+      {".\\bus\\..\\..\\a.hex", InstallRefusal::ParentFolder, "a.hex", {}},
+      {"\\bus/../../a.hex", InstallRefusal::ParentFolder, "bus/../../a.hex", {}},
+      {"C:\\Windows\\a.hex", InstallRefusal::DriveOrColon, "a.hex", {}},
+      {"\\bus\\a.hex:stream", InstallRefusal::DriveOrColon, "a.hex:stream", {}},
+      {"\\\\server\\share\\a.hex", InstallRefusal::NetworkPath, "a.hex", {}},
+      {"\\bus\\x\\", InstallRefusal::NotAFileName, "", {}},
+      {"\\bus\\x\\.", InstallRefusal::NotAFileName, ".", {}},
+      {"\\bus\\x\\...", InstallRefusal::ParentFolder, "...", {}},
+      {"\\bus\\folder.hex", InstallRefusal::SourceIsFolder, "folder.hex", {}},
+      {"\\bus\\missing.hex", InstallRefusal::SourceMissing, "missing.hex", {}},
+  };
+  for (const FileCase& c : cases) {
+    SCOPED_TRACE(c.value);
+    FileCopyPlan plan;
+    ASSERT_TRUE(PlanInstallFile(Pkg(), c.value, roots_, plan));
+    EXPECT_EQ(c.refusal, plan.refusal);
+    EXPECT_EQ(c.rowName, plan.rowName);
+    EXPECT_EQ(c.destinations, plan.destinations);
+    if (c.refusal == InstallRefusal::None) EXPECT_EQ(Pkg() + "\\" + c.rowName, plan.source);
+  }
+}
+
+TEST_F(InstallRulesTest, EmptyValuesPlanNothing) {
+  FileCopyPlan plan;
+  EXPECT_FALSE(PlanInstallFile(Pkg(), "", roots_, plan));
+  EXPECT_FALSE(PlanInstallBifFile(Pkg(), "", "AB-12", roots_, plan));
+}
+
+struct BifCase {
+  const char* couplerType;
+  InstallRefusal refusal;
+  std::vector<std::string> destinations;
+};
+
+TEST_F(InstallRulesTest, DescriptionGoesIntoTheInfoFolderOfItsCouplerType) {
+  const std::vector<BifCase> cases = {
+      {"AB-12", InstallRefusal::None, {"R1\\bus\\AB-12\\info\\a.bif", "R2\\\\bus\\AB-12\\info\\a.bif"}},
+      {"", InstallRefusal::None, {"R1\\bus\\\\info\\a.bif", "R2\\\\bus\\\\info\\a.bif"}},
+      {"..", InstallRefusal::BadCouplerType, {}},
+      {".", InstallRefusal::BadCouplerType, {}},
+      {"A\\B", InstallRefusal::BadCouplerType, {}},
+      {"A/B", InstallRefusal::BadCouplerType, {}},
+  };
+  for (const BifCase& c : cases) {
+    SCOPED_TRACE(c.couplerType);
+    FileCopyPlan plan;
+    ASSERT_TRUE(PlanInstallBifFile(Pkg(), Pkg() + "\\a.bif", c.couplerType, roots_, plan));
+    EXPECT_EQ(c.refusal, plan.refusal);
+    EXPECT_EQ("a.bif", plan.rowName);
+    EXPECT_EQ(c.destinations, plan.destinations);
+  }
+}
+
+TEST_F(InstallRulesTest, NoRootsMeansNoDestinations) {
+  FileCopyPlan plan;
+  ASSERT_TRUE(PlanInstallFile(Pkg(), "\\x\\a.hex", {}, plan));
+  EXPECT_EQ(InstallRefusal::None, plan.refusal);
+  EXPECT_TRUE(plan.destinations.empty());
+}
+
+}  // namespace
