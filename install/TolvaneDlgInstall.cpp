@@ -1,8 +1,9 @@
 // Installation of one description's files into every update tool's firmware
 // tree, and the ticks in the file list.
 #include "app/TolvaneDlg.h"
+#include "install/FileInstaller.h"
 #include "install/InstallRules.h"
-#include "kit/FileSystem.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -27,12 +28,9 @@ bool CTolvaneDlg::CarryOut(const FileCopyPlan& plan) {
     return false;
   }
   if (plan.destinations.empty()) return false;
-  bool bCopied = true;
-  for (const std::string& destination : plan.destinations) {
-    if (!ShellCopyFiles(plan.source, destination, m_copyMode).Succeeded()) bCopied = false;
-  }
-  MarkFile(plan.rowName.c_str(), bCopied ? kImageInstalled : kImageFailed);
-  return bCopied;
+  const bool bInstalled = AllSucceeded(CarryOutPlan(plan, m_copyMode));
+  MarkFile(plan.rowName.c_str(), bInstalled ? kImageInstalled : kImageFailed);
+  return bInstalled;
 }
 
 bool CTolvaneDlg::InstallBifFile(std::string strBifFile, std::string strCouplerType) {

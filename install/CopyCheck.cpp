@@ -1,0 +1,61 @@
+#include "install/CopyCheck.h"
+
+#include "platform/file_io.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kChunkSize = 1 << 20;
+
+// Fills buffer as far as the file allows; short only at its end.
+std::size_t ReadFull(CFileReader& file, char* buffer, std::size_t size) {
+  std::size_t filled = 0;
+  while (filled < size) {
+    const std::size_t got = file.Read(buffer + filled, size - filled);
+    if (got == 0) break;
+    filled += got;
+  }
+  return filled;
+}
+
+}  // namespace
+
+CopyCheck CompareFiles(const std::string& source, const std::string& destination) {
+  CFileReader from;
+  CFileReader to;
+  if (!from.Open(source)) return CopyCheck::SourceUnreadable;
+  if (!to.Open(destination)) return CopyCheck::DestinationUnreadable;
+  const std::int64_t size = from.Size();
+  if (size < 0) return CopyCheck::SourceUnreadable;
+  if (to.Size() != size) return CopyCheck::SizeDiffers;
+
+  std::vector<char> left(kChunkSize);
+  std::vector<char> right(kChunkSize);
+  for (;;) {
+    const std::size_t gotLeft = ReadFull(from, left.data(), kChunkSize);
+    const std::size_t gotRight = ReadFull(to, right.data(), kChunkSize);
+    if (from.Failed()) return CopyCheck::SourceUnreadable;
+    if (to.Failed()) return CopyCheck::DestinationUnreadable;
+    if (gotLeft != gotRight) return CopyCheck::SizeDiffers;
+    if (std::memcmp(left.data(), right.data(), gotLeft) != 0) return CopyCheck::ContentDiffers;
+    if (gotLeft < kChunkSize) return CopyCheck::Identical;
+  }
+}
+
+const char* DescribeCopyCheck(CopyCheck check) {
+  switch (check) {
+    case CopyCheck::Identical:
+      return "";
+    case CopyCheck::SizeDiffers:
+      return "the copy's size differs from the source";
+    case CopyCheck::ContentDiffers:
+      return "the copy's content differs from the source";
+    case CopyCheck::SourceUnreadable:
+      return "the source cannot be read";
+    case CopyCheck::DestinationUnreadable:
+      return "the copy cannot be read";
+  }
+  return "";
+}

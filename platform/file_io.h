@@ -1,0 +1,46 @@
+// Reading and writing whole files by path, for verifying copies and writing
+// the unattended log. Paths are the program's own ('\' separators).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// A file open for reading (closed on destruction). Move-only.
+class CFileReader {
+ public:
+  CFileReader() = default;
+  ~CFileReader();
+  CFileReader(const CFileReader&) = delete;
+  CFileReader& operator=(const CFileReader&) = delete;
+
+  bool Open(const std::string& path);
+  // The file's size in bytes, or -1 when it cannot be told.
+  std::int64_t Size() const;
+  // Reads up to size bytes; 0 at the end or on an error (see Failed).
+  std::size_t Read(void* buffer, std::size_t size);
+  bool Failed() const { return m_bFailed; }
+  void Close();
+
+ private:
+  std::intptr_t m_handle = -1;
+  bool m_bFailed = false;
+};
+
+// A file open for writing (closed on destruction). Move-only.
+class CFileWriter {
+ public:
+  CFileWriter() = default;
+  ~CFileWriter();
+  CFileWriter(const CFileWriter&) = delete;
+  CFileWriter& operator=(const CFileWriter&) = delete;
+
+  // Creates or truncates the file (append: keeps it and writes at its end).
+  bool Open(const std::string& path, bool append = false);
+  bool Write(const std::string& text);
+  bool IsOpen() const { return m_handle != -1; }
+  void Close();
+
+ private:
+  std::intptr_t m_handle = -1;
+};

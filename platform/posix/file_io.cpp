@@ -1,0 +1,84 @@
+#include "platform/file_io.h"
+
+#include "platform/posix/posix_path.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
+}  // namespace
+
+CFileReader::~CFileReader() { Close(); }
+
+bool CFileReader::Open(const std::string& path) {
+  Close();
+  m_bFailed = false;
+  const int fd = ::open(ToPosixPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  m_handle = fd;
+  return true;
+}
+
+std::int64_t CFileReader::Size() const {
+  struct stat info {};
+  if (m_handle == -1 || ::fstat(Fd(m_handle), &info) != 0) return -1;
+  return static_cast<std::int64_t>(info.st_size);
+}
+
+std::size_t CFileReader::Read(void* buffer, std::size_t size) {
+  if (m_handle == -1) return 0;
+  for (;;) {
+    const ssize_t got = ::read(Fd(m_handle), buffer, size);
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR) {
+      m_bFailed = true;
+      return 0;
+    }
+  }
+}
+
+void CFileReader::Close() {
+  if (m_handle != -1) ::close(Fd(m_handle));
+  m_handle = -1;
+}
+
+CFileWriter::~CFileWriter() { Close(); }
+
+bool CFileWriter::Open(const std::string& path, bool append) {
+  Close();
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+  const int fd = ::open(ToPosixPath(path).c_str(), flags, 0644);
+  if (fd < 0) return false;
+  m_handle = fd;
+  return true;
+}
+
+bool CFileWriter::Write(const std::string& text) {
+  if (m_handle == -1) return false;
+  const char* data = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    const ssize_t put = ::write(Fd(m_handle), data, left);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += put;
+    left -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+void CFileWriter::Close() {
+  if (m_handle != -1) ::close(Fd(m_handle));
+  m_handle = -1;
+}
