@@ -2,7 +2,7 @@
 // preparation, the discovery of the update tools and the initial page.
 #include "app/TolvaneDlg.h"
 
-#include "app/RegistrySettings.h"
+#include "app/ToolDiscovery.h"
 #include "kit/FileSystem.h"
 #include "kit/TextHelpers.h"
 #include "kit/mbstring.h"
@@ -16,7 +16,6 @@ namespace {
 constexpr ColorRef kWhite = MakeRgb(255, 255, 255);
 constexpr ColorRef kMagenta = MakeRgb(255, 0, 255);
 constexpr int kSectionListBlockSize = 10;
-constexpr const char* kCompany = "ZELK Software";
 
 }  // namespace
 
@@ -26,8 +25,7 @@ CTolvaneDlg::CTolvaneDlg(CWnd* pParent) : CZelkDialog(IDD_TOLVANE_DIALOG, pParen
   m_nSectionCount = 0;
   m_nFileCount = 0;
   m_pSections = new CBifSectionList(kSectionListBlockSize);
-  m_strCommonAppData = GetSpecialFolder(kCsidlCommonAppData);
-  ReplaceAll(m_strCommonAppData, ":\\\\", ":\\");
+  m_strCommonAppData = GetCommonAppDataFolder();
 }
 
 // Releasing the descriptions is DestroyWindow's job.
@@ -65,21 +63,13 @@ bool CTolvaneDlg::OnInitDialog() {
   m_stcHint.SetBackColor(kWhite);
   m_stcLaunch.SetBackColor(kWhite);
 
-  CRegistrySettings kbrSettings(RegRoot::CurrentUser, kCompany, "ZELK-KBR-Update");
-  m_strKbrAppPath = kbrSettings.ReadString("Common", "AppPath", "");
-  if (!m_strKbrAppPath.empty()) {
-    m_bKbrTool = true;
-    m_strKbrBusRoot = kbrSettings.ReadString("Common", "BusRoot", "");
-    if (m_strKbrBusRoot.empty())
-      m_strKbrBusRoot = m_strCommonAppData + "\\ZELK Software\\ZELK-KBR-Firmware";
-  }
-
-  CRegistrySettings qioSettings(RegRoot::CurrentUser, kCompany, "ZELK-QIO-Update");
-  m_strQioRoot = qioSettings.ReadString("General", "ROOT", "");
-  if (!m_strQioRoot.empty()) {
-    m_bQioTool = true;
-    m_strQioBusRoot = m_strQioRoot;
-  }
+  const UpdateTools tools = DiscoverUpdateTools(m_strCommonAppData);
+  m_bKbrTool = tools.bKbrTool;
+  m_strKbrAppPath = tools.strKbrAppPath;
+  m_strKbrBusRoot = tools.strKbrBusRoot;
+  m_bQioTool = tools.bQioTool;
+  m_strQioRoot = tools.strQioRoot;
+  m_strQioBusRoot = tools.strQioBusRoot;
 
   if (m_bKbrTool || m_bQioTool) m_bToolFound = true;
 
