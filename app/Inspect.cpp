@@ -1,0 +1,132 @@
+#include "app/Inspect.h"
+
+#include "app/Json.h"
+#include "install/PackageScan.h"
+#include "kit/mbstring.h"
+#include "package/BifSection.h"
+#include "package/SectionLoader.h"
+#include "platform/codepage.h"
+#include "platform/console.h"
+#include "platform/files.h"
+
+#include <vector>
+
+namespace {
+
+void WriteText(JsonWriter& json, const char* key, const std::string& ansi) {
+  json.Key(key).String(AnsiToUtf8(ansi));
+}
+
+void WriteTexts(JsonWriter& json, const char* key, const std::vector<std::string>& ansi) {
+  json.Key(key).BeginArray();
+  for (const std::string& text : ansi) json.String(AnsiToUtf8(text));
+  json.EndArray();
+}
+
+void WriteCodeRom(JsonWriter& json, const std::vector<CodeRomEntry>& entries) {
+  // In the order of the numbers in the text, not of the record's members.
+  json.Key("codeRom").BeginArray();
+  for (const CodeRomEntry& entry : entries) {
+    json.BeginArray(true)
+        .Unsigned(entry.wItem1)
+        .Unsigned(entry.byItem2)
+        .Unsigned(entry.byItem3)
+        .Unsigned(entry.wItem4)
+        .Unsigned(entry.wItem5)
+        .EndArray();
+  }
+  json.EndArray();
+}
+
+void WriteSection(JsonWriter& json, const CBifSection& section) {
+  json.BeginObject();
+  WriteText(json, "file", section.BifFile());
+  WriteText(json, "section", section.Section());
+  WriteText(json, "HW", section.HW());
+  WriteText(json, "PSN", section.PSN());
+  WriteText(json, "ORDER", section.Order());
+  WriteText(json, "IDENT", section.Ident());
+  WriteText(json, "DESCR", section.Descr());
+  WriteText(json, "MARKING", section.Marking());
+  json.Key("BOOTMODE").Unsigned(section.BootMode());
+  json.Key("FW_BOOT_DELAY").Unsigned(section.FwBootDelay());
+  WriteText(json, "FASTCODE", section.FastCode());
+  json.Key("fastCode1").Unsigned(section.FastCode1());
+  json.Key("fastCode2").Unsigned(section.FastCode2());
+  json.Key("fastCode3").Unsigned(section.FastCode3());
+  json.Key("fastCodeSpan").Unsigned(section.FastCodeSpan());
+  json.Key("fastCodeDescending").Bool(section.FastCodeDescending() != 0);
+  json.Key("FWL_INDEX").Unsigned(section.FwlIndex());
+  WriteText(json, "FWL", section.Fwl());
+  WriteText(json, "fwlName", section.FwlName());
+  WriteText(json, "FW_VERSION", section.FwVersion());
+  WriteText(json, "FW", section.Fw());
+  WriteText(json, "fwName", section.FwName());
+  WriteText(json, "couplerType", section.CouplerType());
+  WriteTexts(json, "fwFiles", section.FwFiles());
+  WriteText(json, "PARAM", section.Param());
+  WriteText(json, "paramName", section.ParamName());
+  WriteText(json, "COMM_FWL_INIT", section.CommFwlInit());
+  WriteText(json, "COMM_BOOTMODE", section.CommBootMode());
+  WriteText(json, "COMM_FWL_USE", section.CommFwlUse());
+  WriteTexts(json, "BOOTACK", section.BootAck());
+  WriteTexts(json, "CODEROM", section.CodeRomTexts());
+  WriteCodeRom(json, section.CodeRomEntries());
+  json.Key("codeRomItem5").Unsigned(section.CodeRomItem5());
+  WriteTexts(json, "RAM", section.Ram());
+  WriteTexts(json, "NOVRAM", section.NovRam());
+  WriteTexts(json, "SEEPROM", section.Seeprom());
+  WriteTexts(json, "PEEPROM", section.Peeprom());
+  WriteTexts(json, "DATAROM", section.DataRom());
+  WriteText(json, "SNFILE", section.SnFile());
+  WriteText(json, "SNFNC", section.SnFnc());
+  json.Key("CHECKSNRANGE").Unsigned(section.CheckSnRange());
+  WriteText(json, "NETIDDESC", section.NetIdDesc());
+  json.Key("READ_NODE_ID").Unsigned(section.ReadNodeId());
+  json.Key("SWITCH").Unsigned(section.Switch());
+  json.Key("fwStart").Bool(section.FwStart() != 0);
+  json.Key("RTC").Unsigned(section.Rtc());
+  json.Key("EXTRACTFILES").Unsigned(section.ExtractFiles());
+  json.EndObject();
+}
+
+// Deletes the loaded descriptions however the report ends.
+struct SectionsOwner {
+  CBifSectionList& sections;
+  ~SectionsOwner() { DeleteAllSections(sections); }
+};
+
+}  // namespace
+
+std::string BuildInspectReport(const std::string& folder) {
+  std::vector<std::string> bifFiles;
+  const int bifFileCount = FindFilePaths(folder + "\\*.bif", bifFiles);
+  std::vector<std::string> fileNames;
+  for (const char* pattern : kPackageFilePatterns)
+    FindFileNames(FormatText(pattern, folder.c_str()), fileNames);
+
+  std::vector<std::string> sectionNames;
+  CBifSectionList sections(10);
+  const SectionsOwner owner{sections};
+  LoadBifSections(bifFiles, bifFileCount, sectionNames, sections);
+
+  JsonWriter json;
+  json.BeginObject();
+  WriteText(json, "packageDir", folder);
+  WriteTexts(json, "bifFiles", bifFiles);
+  WriteTexts(json, "files", fileNames);
+  json.Key("sections").BeginArray();
+  for (const CBifSection* section : sections) WriteSection(json, *section);
+  json.EndArray();
+  json.EndObject();
+  return json.Text();
+}
+
+int RunInspect(const std::string& folder) {
+  if (!PathIsDirectory(folder)) {
+    WriteStderr("--inspect: no such folder: " + folder + "\n");
+    return 2;
+  }
+  WriteStdout(BuildInspectReport(folder));
+  return 0;
+}
