@@ -1,0 +1,198 @@
+// The --inspect report: how the wizard's scan and loader read a package.
+#include "app/Inspect.h"
+#include "app/Json.h"
+#include "install/PackageScan.h"
+#include "kit/mbstring.h"
+#include "platform/codepage.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Writes a description file into the folder and returns its path as the program names it.
+std::string WriteBif(const TempFolder& dir, const std::string& name, const std::string& bytes) {
+  dir.WriteFile(name, bytes);
+  return dir.WinPath(name);
+}
+
+// The fixture package, named the program's way.
+std::string FixtureFolder() {
+  std::string folder = TOLVANE_SOURCE_DIR "/tests/fixtures/package/inspect";
+  for (char& ch : folder)
+    if (ch == '/') ch = '\\';
+  return folder;
+}
+
+// The whole report of the fixture package; @DIR@ and @BIF@ stand for the
+// folder and the description file's path as the scan gives them, @E@ for the
+// UTF-8 form of the code page's e with acute accent.
+const char kExpectedReport[] = R"({
+  "packageDir": "@DIR@",
+  "bifFiles": [
+    "@BIF@"
+  ],
+  "files": [
+    "app.hex",
+    "pkg.bif",
+    "set.bpf"
+  ],
+  "sections": [
+    {
+      "file": "@BIF@",
+      "section": "AB-12 Main",
+      "HW": "HW-1 \"x\"",
+      "PSN": "",
+      "ORDER": "",
+      "IDENT": "a\tb",
+      "DESCR": "Caf@E@ firmware",
+      "MARKING": "",
+      "BOOTMODE": 0,
+      "FW_BOOT_DELAY": 500,
+      "FASTCODE": "0x100,0x80,5",
+      "fastCode1": 256,
+      "fastCode2": 128,
+      "fastCode3": 5,
+      "fastCodeSpan": 128,
+      "fastCodeDescending": true,
+      "FWL_INDEX": 2,
+      "FWL": "\\bus\\ab-12\\fwl\\loader.hex",
+      "fwlName": "loader",
+      "FW_VERSION": "",
+      "FW": "\\bus\\ab-12\\fw\\app.hex",
+      "fwName": "app",
+      "couplerType": "AB-12",
+      "fwFiles": [
+        "\\bus\\ab-12\\fw\\app.hex",
+        "\\bus\\ab-12\\fw\\extra.hex"
+      ],
+      "PARAM": "\\bus\\ab-12\\param\\set.bpf",
+      "paramName": "set",
+      "COMM_FWL_INIT": "",
+      "COMM_BOOTMODE": "",
+      "COMM_FWL_USE": "",
+      "BOOTACK": [
+        "ACK"
+      ],
+      "CODEROM": [
+        "0x0000,0x1FF,2,0x8000,300",
+        "7,9"
+      ],
+      "codeRom": [
+        [0, 255, 2, 32768, 300],
+        [7, 0, 0, 0, 9]
+      ],
+      "codeRomItem5": 300,
+      "RAM": [
+        "0x1000,0x2000"
+      ],
+      "NOVRAM": [],
+      "SEEPROM": [],
+      "PEEPROM": [],
+      "DATAROM": [],
+      "SNFILE": "",
+      "SNFNC": "",
+      "CHECKSNRANGE": 0,
+      "NETIDDESC": "",
+      "READ_NODE_ID": 0,
+      "SWITCH": 0,
+      "fwStart": false,
+      "RTC": 0,
+      "EXTRACTFILES": 4294967295
+    },
+    {
+      "file": "@BIF@",
+      "section": "Empty",
+      "HW": "",
+      "PSN": "",
+      "ORDER": "",
+      "IDENT": "",
+      "DESCR": "",
+      "MARKING": "",
+      "BOOTMODE": 0,
+      "FW_BOOT_DELAY": 0,
+      "FASTCODE": "",
+      "fastCode1": 0,
+      "fastCode2": 0,
+      "fastCode3": 0,
+      "fastCodeSpan": 0,
+      "fastCodeDescending": false,
+      "FWL_INDEX": 0,
+      "FWL": "",
+      "fwlName": "",
+      "FW_VERSION": "",
+      "FW": "",
+      "fwName": "",
+      "couplerType": "",
+      "fwFiles": [
+        ""
+      ],
+      "PARAM": "",
+      "paramName": "",
+      "COMM_FWL_INIT": "",
+      "COMM_BOOTMODE": "",
+      "COMM_FWL_USE": "",
+      "BOOTACK": [],
+      "CODEROM": [],
+      "codeRom": [],
+      "codeRomItem5": 250,
+      "RAM": [],
+      "NOVRAM": [],
+      "SEEPROM": [],
+      "PEEPROM": [],
+      "DATAROM": [],
+      "SNFILE": "",
+      "SNFNC": "",
+      "CHECKSNRANGE": 0,
+      "NETIDDESC": "",
+      "READ_NODE_ID": 0,
+      "SWITCH": 0,
+      "fwStart": true,
+      "RTC": 0,
+      "EXTRACTFILES": 0
+    }
+  ]
+}
+)";
+
+// The text of a JSON string literal without its quotes.
+std::string JsonInner(const std::string& ansi) {
+  const std::string quoted = JsonQuote(AnsiToUtf8(ansi));
+  return quoted.substr(1, quoted.size() - 2);
+}
+
+TEST(PackageInspect, ReportsTheScanAndEveryFieldOfEverySection) {
+  const std::string fixture = FixtureFolder();
+  std::vector<std::string> bifFiles;
+  ASSERT_EQ(FindFilePaths(fixture + "\\*.bif", bifFiles), 1);
+  ASSERT_GE(bifFiles[0].size(), 7u);
+  EXPECT_EQ(bifFiles[0].substr(bifFiles[0].size() - 7), "pkg.bif");
+
+  std::string expected = kExpectedReport;
+  ReplaceAll(expected, "@DIR@", JsonInner(fixture));
+  ReplaceAll(expected, "@BIF@", JsonInner(bifFiles[0]));
+  ReplaceAll(expected, "@E@", "\xC3\xA9");
+  EXPECT_EQ(BuildInspectReport(fixture), expected);
+}
+
+TEST(PackageInspect, EmptyFolderGivesEmptyLists) {
+  TempFolder dir;
+  WriteBif(dir, "readme.txt", "x");
+  const std::string expected =
+      "{\n  \"packageDir\": \"" + JsonInner(dir.WinPath()) +
+      "\",\n  \"bifFiles\": [],\n  \"files\": [],\n  \"sections\": []\n}\n";
+  EXPECT_EQ(BuildInspectReport(dir.WinPath()), expected);
+  EXPECT_EQ(RunInspect(dir.WinPath()), 0);
+}
+
+TEST(PackageInspect, MissingFolderFails) {
+  TempFolder dir;
+  EXPECT_EQ(RunInspect(dir.WinPath("no-such-folder")), 2);
+  // A file is not a package folder either.
+  EXPECT_EQ(RunInspect(WriteBif(dir, "file.bif", "[A]\n")), 2);
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+// Section names of a file, the list of descriptions and the loader.
+#include "package/BifSectionList.h"
+#include "package/SectionLoader.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Writes a description file into the folder and returns its path as the program names it.
+std::string WriteBif(const TempFolder& dir, const std::string& name, const std::string& bytes) {
+  dir.WriteFile(name, bytes);
+  return dir.WinPath(name);
+}
+
+using Strings = std::vector<std::string>;
+
+std::string ManySections(int count, const char* keys = "") {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += "[S" + std::to_string(i) + "]\n" + keys;
+  return text;
+}
+
+Strings SectionsOf(const CBifSectionList& sections) {
+  Strings names;
+  for (const CBifSection* section : sections) names.push_back(section->Section());
+  return names;
+}
+
+TEST(PackageSectionNames, AppendsNamesInFileOrder) {
+  TempFolder dir;
+  const std::string file = WriteBif(dir, "ab.bif", "[A]\nHW=1\n[B]\n");
+  Strings names{"earlier"};
+  EXPECT_EQ(ReadSectionNames(file, names), 2);
+  EXPECT_EQ(names, (Strings{"earlier", "A", "B"}));
+}
+
+TEST(PackageSectionNames, MissingFileAndFileWithoutSectionsAddNothing) {
+  TempFolder dir;
+  const std::string files[] = {dir.WinPath("missing.bif"), WriteBif(dir, "empty.bif", ""),
+                               WriteBif(dir, "keys.bif", "HW=1\nFW=a.hex\n")};
+  for (const std::string& file : files) {
+    Strings names{"kept"};
+    EXPECT_EQ(ReadSectionNames(file, names), 0) << file;
+    EXPECT_EQ(names, Strings{"kept"}) << file;
+  }
+}
+
+TEST(PackageSectionNames, TakesTheFirst256Sections) {
+  TempFolder dir;
+  const std::string file = WriteBif(dir, "many.bif", ManySections(300));
+  Strings names;
+  EXPECT_EQ(ReadSectionNames(file, names), 256);
+  ASSERT_EQ(names.size(), 256u);
+  EXPECT_EQ(names.front(), "S0");
+  EXPECT_EQ(names.back(), "S255");
+}
+
+TEST(PackageSectionList, KeepsOrderAndLeavesObjectsToTheOwner) {
+  CBifSectionList list(10);
+  EXPECT_TRUE(list.IsEmpty());
+  EXPECT_EQ(list.GetCount(), 0);
+  EXPECT_EQ(list.GetHeadPosition(), nullptr);
+
+  CBifSection first;
+  CBifSection second;
+  CBifSection third;
+  list.AddTail(&first);
+  list.AddTail(&second);
+  list.AddTail(&third);
+  EXPECT_EQ(list.GetCount(), 3);
+  EXPECT_EQ(list.GetHead(), &first);
+
+  std::vector<CBifSection*> walked;
+  for (CBifSectionList::POSITION pos = list.GetHeadPosition(); pos != nullptr;)
+    walked.push_back(list.GetNext(pos));
+  EXPECT_EQ(walked, (std::vector<CBifSection*>{&first, &second, &third}));
+  walked.assign(list.begin(), list.end());
+  EXPECT_EQ(walked, (std::vector<CBifSection*>{&first, &second, &third}));
+
+  EXPECT_EQ(list.RemoveHead(), &first);
+  EXPECT_EQ(list.RemoveHead(), &second);
+  list.AddTail(&first);
+  EXPECT_EQ(list.RemoveHead(), &third);
+  EXPECT_EQ(list.RemoveHead(), &first);
+  EXPECT_TRUE(list.IsEmpty());
+  // Destroying a non-empty list frees its nodes, not the objects (these live on the stack).
+  list.AddTail(&second);
+}
+
+// Counts destructions, to show that deletion goes through the virtual destructor.
+class CountedSection : public CBifSection {
+ public:
+  explicit CountedSection(int& destroyed) : m_destroyed(destroyed) {}
+  ~CountedSection() override { ++m_destroyed; }
+
+ private:
+  int& m_destroyed;
+};
+
+TEST(PackageSectionList, DeleteAllSectionsDeletesEveryObjectAndSkipsEmptySlots) {
+  int destroyed = 0;
+  CBifSectionList list;
+  list.AddTail(new CountedSection(destroyed));
+  list.AddTail(nullptr);
+  list.AddTail(new CountedSection(destroyed));
+  DeleteAllSections(list);
+  EXPECT_EQ(destroyed, 2);
+  EXPECT_TRUE(list.IsEmpty());
+}
+
+TEST(PackageLoader, FileWithoutSectionsContributesNothing) {
+  TempFolder dir;
+  const Strings files{WriteBif(dir, "a.bif", "HW=x\n"),
+                      WriteBif(dir, "b.bif", "[A]\nHW=a\n[B]\nHW=b\n")};
+  Strings names;
+  CBifSectionList sections;
+  EXPECT_EQ(LoadBifSections(files, 2, names, sections), 2);
+  EXPECT_EQ(names, (Strings{"A", "B"}));
+  ASSERT_EQ(sections.GetCount(), 2);
+  EXPECT_EQ(SectionsOf(sections), (Strings{"A", "B"}));
+  for (const CBifSection* section : sections) EXPECT_EQ(section->BifFile(), files[1]);
+  EXPECT_EQ(sections.GetHead()->HW(), "a");
+  DeleteAllSections(sections);
+}
+
+TEST(PackageLoader, LoadsAllFilesInOrderAndEmptiesOnReload) {
+  TempFolder dir;
+  const Strings files{WriteBif(dir, "two.bif", "[X]\nHW=1\n[Y]\nHW=2\n"),
+                      WriteBif(dir, "three.bif", "[Y]\nHW=3\n[Z]\nHW=4\n[X]\nHW=5\n")};
+  Strings names{"stale"};
+  CBifSectionList sections;
+  sections.AddTail(new CBifSection);
+  sections.AddTail(nullptr);
+
+  EXPECT_EQ(LoadBifSections(files, 2, names, sections), 5);
+  EXPECT_EQ(names, (Strings{"X", "Y", "Y", "Z", "X"}));
+  ASSERT_EQ(sections.GetCount(), 5);
+  Strings values;
+  Strings origins;
+  for (const CBifSection* section : sections) {
+    values.push_back(section->HW());
+    origins.push_back(section->BifFile());
+  }
+  EXPECT_EQ(values, (Strings{"1", "2", "3", "4", "5"}));
+  EXPECT_EQ(origins, (Strings{files[0], files[0], files[1], files[1], files[1]}));
+
+  // A count of 0 or less empties both and loads nothing.
+  for (const int count : {0, -1}) {
+    EXPECT_EQ(LoadBifSections(files, count, names, sections), 0);
+    EXPECT_TRUE(names.empty());
+    EXPECT_TRUE(sections.IsEmpty());
+    EXPECT_EQ(LoadBifSections(files, 2, names, sections), 5);
+  }
+  DeleteAllSections(sections);
+}
+
+TEST(PackageLoader, ReadsOnlyTheCountedFilesAndNeverPastTheArray) {
+  TempFolder dir;
+  const Strings files{WriteBif(dir, "one.bif", "[A]\n"), WriteBif(dir, "two.bif", "[B]\n")};
+  Strings names;
+  CBifSectionList sections;
+  EXPECT_EQ(LoadBifSections(files, 1, names, sections), 1);
+  EXPECT_EQ(SectionsOf(sections), Strings{"A"});
+  EXPECT_EQ(LoadBifSections(files, 1000, names, sections), 2);
+  EXPECT_EQ(SectionsOf(sections), (Strings{"A", "B"}));
+  EXPECT_EQ(LoadBifSections(Strings{}, 3, names, sections), 0);
+  EXPECT_TRUE(sections.IsEmpty());
+}
+
+TEST(PackageLoader, BadFilesStayBoundedAndDoNotDisturbOthers) {
+  TempFolder dir;
+  std::string binary;
+  for (int i = 0; i < 4096; ++i) binary.push_back(static_cast<char>((i * 167 + 13) % 256));
+  const char tail[] = "\n[\0S\xFF]\nHW=\xFE\xFF\0x\n[";
+  binary.append(tail, sizeof tail - 1);
+  const Strings files{WriteBif(dir, "binary.bif", binary), dir.WinPath("missing.bif"),
+                      WriteBif(dir, "huge.bif", ManySections(100000, "RAM_00=r\n")),
+                      WriteBif(dir, "good.bif", "[G]\nHW=good\n")};
+  Strings names;
+  CBifSectionList sections;
+  const int loaded = LoadBifSections(files, 4, names, sections);
+  EXPECT_EQ(loaded, sections.GetCount());
+  EXPECT_EQ(static_cast<std::size_t>(loaded), names.size());
+  // At most 256 per file, and the good file's section comes last, intact.
+  EXPECT_LE(loaded, 3 * 256 + 1);
+  EXPECT_GE(loaded, 257);
+  EXPECT_EQ(sections.GetCount() > 0 ? names.back() : "", "G");
+  const CBifSection* last = nullptr;
+  for (const CBifSection* section : sections) last = section;
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->HW(), "good");
+  EXPECT_EQ(last->BifFile(), files[3]);
+  DeleteAllSections(sections);
+}
+
+}  // namespace

@@ -1,0 +1,447 @@
+// Reading one description section: defaults, texts, lists, numbers, paths.
+#include "package/BifSection.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Writes a description file into the folder and returns its path as the program names it.
+std::string WriteBif(const TempFolder& dir, const std::string& name, const std::string& bytes) {
+  dir.WriteFile(name, bytes);
+  return dir.WinPath(name);
+}
+
+using Strings = std::vector<std::string>;
+
+CBifSection Read(const std::string& file, const std::string& section) {
+  CBifSection read;
+  read.ReadSection(file, section);
+  return read;
+}
+
+void ExpectDefaultValues(const CBifSection& s) {
+  for (const std::string* text :
+       {&s.HW(),          &s.PSN(),        &s.Order(),        &s.Ident(),   &s.Descr(),
+        &s.Marking(),     &s.FastCode(),   &s.Fwl(),          &s.FwlName(), &s.FwVersion(),
+        &s.Fw(),          &s.FwName(),     &s.CouplerType(),  &s.Param(),   &s.ParamName(),
+        &s.CommFwlInit(), &s.CommFwlUse(), &s.CommBootMode(), &s.SnFile(),  &s.SnFnc(),
+        &s.NetIdDesc()})
+    EXPECT_EQ(*text, "");
+  for (const std::uint32_t number :
+       {s.BootMode(), std::uint32_t{s.FwBootDelay()}, s.FastCode1(), s.FastCode2(),
+        std::uint32_t{s.FastCode3()}, std::uint32_t{s.FastCodeSpan()},
+        static_cast<std::uint32_t>(s.FastCodeDescending()), s.FwlIndex(), s.CheckSnRange(),
+        s.ReadNodeId(), s.Switch(), s.Rtc(), s.ExtractFiles()})
+    EXPECT_EQ(number, 0u);
+  for (const Strings* list : {&s.BootAck(), &s.CodeRomTexts(), &s.Ram(), &s.DataRom(), &s.NovRam(),
+                              &s.Seeprom(), &s.Peeprom()})
+    EXPECT_TRUE(list->empty());
+  EXPECT_TRUE(s.CodeRomEntries().empty());
+  EXPECT_EQ(s.FwStart(), 1);
+  EXPECT_EQ(s.CodeRomItem5(), 250u);
+}
+
+TEST(PackageSection, DefaultConstructedHoldsDefaults) {
+  const CBifSection fresh;
+  ExpectDefaultValues(fresh);
+  EXPECT_EQ(fresh.BifFile(), "");
+  EXPECT_EQ(fresh.Section(), "");
+  EXPECT_TRUE(fresh.FwFiles().empty());
+}
+
+TEST(PackageSection, SectionWithoutKeysStillBecomesADescription) {
+  TempFolder dir;
+  const std::string file = WriteBif(dir, "empty.bif", "[Empty]\n[Other]\nHW=x\n");
+  const CBifSection read = Read(file, "Empty");
+  EXPECT_EQ(read.BifFile(), file);
+  EXPECT_EQ(read.Section(), "Empty");
+  ExpectDefaultValues(read);
+  // The missing "FW" still leads the firmware list.
+  EXPECT_EQ(read.FwFiles(), Strings{""});
+}
+
+TEST(PackageSection, MissingFileReadsAsMissingKeys) {
+  TempFolder dir;
+  const std::string file = dir.WinPath("missing.bif");
+  const CBifSection read = Read(file, "X");
+  ExpectDefaultValues(read);
+  EXPECT_EQ(read.FwFiles(), Strings{""});
+}
+
+// Every key with its own value, so that a value landing in the wrong field shows.
+const char kFullSection[] =
+    "[Full]\n"
+    "HW=hw 1\n"
+    "PSN=psn-2\n"
+    "ORDER=order 3\n"
+    "IDENT=ident 4\n"
+    "DESCR=descr 5\n"
+    "MARKING=marking 6\n"
+    "BOOTMODE=7\n"
+    "FW_BOOT_DELAY=66036\n"
+    "FASTCODE=0x100,0x80,5\n"
+    "FWL_INDEX=9\n"
+    "FWL=.\\bus\\ab-12\\fwl\\loader.hex\n"
+    "FW_VERSION=V 1.02\n"
+    "FW=.\\bus\\ab-12\\fw\\app.hex\n"
+    "FW_00=.\\bus\\ab-12\\fw\\app2.hex\n"
+    "FW_01=\\bus\\ab-12\\fw\\app3.hex\n"
+    "PARAM=.\\bus\\ab-12\\param\\set.bpf\n"
+    "COMM_FWL_INIT=init 10\n"
+    "COMM_BOOTMODE=boot 11\n"
+    "COMM_FWL_USE=use 12\n"
+    "BOOTACK_00=ack0\n"
+    "BOOTACK_01=ack1\n"
+    "CODEROM_00=0x0000,1,2,0x8000,300\n"
+    "CODEROM_01=0x12345,0x1FF,0x100,4,5\n"
+    "RAM_00=ram0\n"
+    "NOVRAM_00=novram0\n"
+    "SEEPROM_00=seeprom0\n"
+    "PEEPROM_00=peeprom0\n"
+    "DATAROM_00=datarom0\n"
+    "SNFILE=sn.txt\n"
+    "SNFNC=snfnc 13\n"
+    "CHECKSNRANGE=14\n"
+    "NETIDDESC=netid 15\n"
+    "READ_NODE_ID=16\n"
+    "SWITCH=17\n"
+    "NOFWSTART=1\n"
+    "RTC=18\n"
+    "EXTRACTFILES=19\n";
+
+void ExpectFullSection(const CBifSection& s) {
+  EXPECT_EQ(s.Section(), "Full");
+  EXPECT_EQ(s.HW(), "hw 1");
+  EXPECT_EQ(s.PSN(), "psn-2");
+  EXPECT_EQ(s.Order(), "order 3");
+  EXPECT_EQ(s.Ident(), "ident 4");
+  EXPECT_EQ(s.Descr(), "descr 5");
+  EXPECT_EQ(s.Marking(), "marking 6");
+  EXPECT_EQ(s.BootMode(), 7u);
+  EXPECT_EQ(s.FwBootDelay(), 500u);
+  EXPECT_EQ(s.FastCode(), "0x100,0x80,5");
+  EXPECT_EQ(s.FastCode1(), 256u);
+  EXPECT_EQ(s.FastCode2(), 128u);
+  EXPECT_EQ(s.FastCode3(), 5u);
+  EXPECT_EQ(s.FastCodeSpan(), 128u);
+  EXPECT_EQ(s.FastCodeDescending(), 1);
+  EXPECT_EQ(s.FwlIndex(), 9u);
+  EXPECT_EQ(s.Fwl(), "\\bus\\ab-12\\fwl\\loader.hex");
+  EXPECT_EQ(s.FwlName(), "loader");
+  EXPECT_EQ(s.FwVersion(), "V 1.02");
+  EXPECT_EQ(s.Fw(), "\\bus\\ab-12\\fw\\app.hex");
+  EXPECT_EQ(s.FwName(), "app");
+  EXPECT_EQ(s.CouplerType(), "AB-12");
+  EXPECT_EQ(s.FwFiles(), (Strings{"\\bus\\ab-12\\fw\\app.hex", "\\bus\\ab-12\\fw\\app2.hex",
+                                  "\\bus\\ab-12\\fw\\app3.hex"}));
+  EXPECT_EQ(s.Param(), "\\bus\\ab-12\\param\\set.bpf");
+  EXPECT_EQ(s.ParamName(), "set");
+  EXPECT_EQ(s.CommFwlInit(), "init 10");
+  EXPECT_EQ(s.CommBootMode(), "boot 11");
+  EXPECT_EQ(s.CommFwlUse(), "use 12");
+  EXPECT_EQ(s.BootAck(), (Strings{"ack0", "ack1"}));
+  EXPECT_EQ(s.CodeRomTexts(), (Strings{"0x0000,1,2,0x8000,300", "0x12345,0x1FF,0x100,4,5"}));
+  ASSERT_EQ(s.CodeRomEntries().size(), 2u);
+  const CodeRomEntry& second = s.CodeRomEntries()[1];
+  EXPECT_EQ(second.wItem1, 0x2345u);
+  EXPECT_EQ(second.byItem2, 0xFFu);
+  EXPECT_EQ(second.byItem3, 0u);
+  EXPECT_EQ(second.wItem4, 4u);
+  EXPECT_EQ(second.wItem5, 5u);
+  EXPECT_EQ(s.CodeRomItem5(), 300u);
+  EXPECT_EQ(s.Ram(), Strings{"ram0"});
+  EXPECT_EQ(s.NovRam(), Strings{"novram0"});
+  EXPECT_EQ(s.Seeprom(), Strings{"seeprom0"});
+  EXPECT_EQ(s.Peeprom(), Strings{"peeprom0"});
+  EXPECT_EQ(s.DataRom(), Strings{"datarom0"});
+  EXPECT_EQ(s.SnFile(), "sn.txt");
+  EXPECT_EQ(s.SnFnc(), "snfnc 13");
+  EXPECT_EQ(s.CheckSnRange(), 14u);
+  EXPECT_EQ(s.NetIdDesc(), "netid 15");
+  EXPECT_EQ(s.ReadNodeId(), 16u);
+  EXPECT_EQ(s.Switch(), 17u);
+  EXPECT_EQ(s.FwStart(), 0);
+  EXPECT_EQ(s.Rtc(), 18u);
+  EXPECT_EQ(s.ExtractFiles(), 19u);
+  EXPECT_EQ(s.GetBifFile(), s.BifFile());
+  EXPECT_EQ(s.GetFwFile(), s.Fw());
+  EXPECT_EQ(s.GetFwlFile(), s.Fwl());
+  EXPECT_EQ(s.GetParamFile(), s.Param());
+  EXPECT_EQ(s.GetCouplerType(), "AB-12");
+}
+
+TEST(PackageSection, EveryKeyLandsInItsOwnField) {
+  TempFolder dir;
+  const std::string file = WriteBif(dir, "full.bif", kFullSection);
+  const CBifSection read = Read(file, "Full");
+  EXPECT_EQ(read.BifFile(), file);
+  ExpectFullSection(read);
+}
+
+TEST(PackageSection, CopyKeepsEveryField) {
+  TempFolder dir;
+  const std::string file = WriteBif(dir, "full.bif", kFullSection);
+  const auto original = std::make_unique<CBifSection>();
+  original->ReadSection(file, "Full");
+  const CBifSection copy(*original);
+  EXPECT_EQ(copy.BifFile(), file);
+  ExpectFullSection(copy);
+  // Through the heap and the virtual destructor, as the loader does it.
+  const std::unique_ptr<CBifSection> heapCopy(new CBifSection(copy));
+  ExpectFullSection(*heapCopy);
+}
+
+TEST(PackageSection, TextValuesLoseCommentAndTrailingBlanks) {
+  const std::string longValue(300, 'v');
+  TempFolder dir;
+  const std::string file = WriteBif(dir, "texts.bif",
+                                    "[T]\n"
+                                    "HW=abc  ; note\n"
+                                    "PSN=   ; only a comment\n"
+                                    "ORDER=" +
+                                        longValue +
+                                        "\n"
+                                        "IDENT=a\tb  c\n"
+                                        "DESCR=x;y;z\n"
+                                        "MARKING=;\n"
+                                        "SNFILE=tail\t\t;\n"
+                                        "SNFNC=" +
+                                        std::string(250, 'w') + " ;abc\n");
+  const CBifSection read = Read(file, "T");
+  EXPECT_EQ(read.HW(), "abc");
+  EXPECT_EQ(read.PSN(), "");
+  EXPECT_EQ(read.Order(), std::string(255, 'v'));
+  EXPECT_EQ(read.Ident(), "a\tb  c");
+  EXPECT_EQ(read.Descr(), "x");
+  EXPECT_EQ(read.Marking(), "");
+  EXPECT_EQ(read.SnFile(), "tail");
+  EXPECT_EQ(read.SnFnc(), std::string(250, 'w'));
+}
+
+TEST(PackageSection, IndexedListsEndAtTheFirstGap) {
+  std::string text =
+      "[L]\n"
+      // A missing RAM_01 hides RAM_02.
+      "RAM_00=r0\n"
+      "RAM_02=r2\n"
+      // Without index 00 the list is empty.
+      "NOVRAM_01=n1\n"
+      "NOVRAM_02=n2\n"
+      // An empty value ends the list like a missing key.
+      "SEEPROM_00=s0\n"
+      "SEEPROM_01=\n"
+      "SEEPROM_02=s2\n"
+      // So does a value that is only a comment.
+      "PEEPROM_00=p0\n"
+      "PEEPROM_01=  ; gone\n"
+      "PEEPROM_02=p2\n"
+      // Index 00 has two digits: BOOTACK_0 is another key.
+      "BOOTACK_0=b0\n"
+      "BOOTACK_1=b1\n";
+  // 300 values: only 256 (indices 00 to 255) are taken; from 100 on the index has three digits.
+  for (int i = 0; i < 300; ++i)
+    text += "DATAROM_" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "=d" +
+            std::to_string(i) + "\n";
+  TempFolder dir;
+  const CBifSection read = Read(WriteBif(dir, "lists.bif", text), "L");
+  EXPECT_EQ(read.Ram(), Strings{"r0"});
+  EXPECT_EQ(read.NovRam(), Strings{});
+  EXPECT_EQ(read.Seeprom(), Strings{"s0"});
+  EXPECT_EQ(read.Peeprom(), Strings{"p0"});
+  EXPECT_EQ(read.BootAck(), Strings{});
+  ASSERT_EQ(read.DataRom().size(), 256u);
+  for (std::size_t i = 0; i < 256; ++i) EXPECT_EQ(read.DataRom()[i], "d" + std::to_string(i));
+}
+
+TEST(PackageSection, FirmwareListHasAtMost257Entries) {
+  std::string text = "[F]\nFW=.\\bus\\t\\fw\\main.hex\n";
+  for (int i = 0; i < 260; ++i)
+    text += "FW_" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "=.\\f" +
+            std::to_string(i) + ".hex\n";
+  TempFolder dir;
+  const CBifSection read = Read(WriteBif(dir, "fw.bif", text), "F");
+  ASSERT_EQ(read.FwFiles().size(), 257u);
+  EXPECT_EQ(read.FwFiles().front(), "\\bus\\t\\fw\\main.hex");
+  EXPECT_EQ(read.FwFiles()[1], "\\f0.hex");
+  EXPECT_EQ(read.FwFiles().back(), "\\f255.hex");
+}
+
+TEST(PackageSection, BootDelayKeepsLow16Bits) {
+  const std::pair<const char*, unsigned> cases[] = {
+      {"500", 500}, {"65535", 65535}, {"65536", 0}, {"66036", 500}, {"", 0}};
+  std::string text;
+  for (const auto& c : cases)
+    text += std::string("[D") + c.first + "]\nFW_BOOT_DELAY=" + c.first + "\n";
+  TempFolder dir;
+  const std::string file = WriteBif(dir, "delay.bif", text);
+  for (const auto& c : cases)
+    EXPECT_EQ(Read(file, std::string("D") + c.first).FwBootDelay(), c.second) << c.first;
+}
+
+struct FastCodeCase {
+  const char* value;  // nullptr: no FASTCODE key
+  std::uint32_t first;
+  std::uint32_t second;
+  unsigned third;
+  unsigned span;
+  int descending;
+};
+
+TEST(PackageSection, FastCodeNumbersDistanceAndDirection) {
+  const FastCodeCase cases[] = {
+      {"0x100,0x80,5", 256, 128, 5, 128, 1},
+      // A blank before a hexadecimal number makes it 0.
+      {"0x10, 0x20,3", 16, 0, 3, 16, 1},
+      {"0x10,0x20, 3", 16, 32, 3, 16, 0},
+      {"5,3,7", 5, 3, 7, 2, 1},
+      // The distance is taken from the low 16 bits of both numbers.
+      {"65539,131077,9", 65539, 131077, 9, 2, 0},
+      {"0x10000,0x1FFFF,70000", 65536, 131071, 4464, 65535, 0},
+      {"7,7,7", 7, 7, 7, 0, 0},
+      // Too few commas: the missing items read as 0, the last number keeps its place.
+      {"1,2", 1, 0, 2, 1, 1},
+      {"9", 0, 0, 9, 0, 0},
+      // More numbers: the third item is the rest, read up to its first comma.
+      {"1,2,3,4", 1, 2, 3, 1, 0},
+      {"-1,1,0", 4294967295u, 1, 0, 65534, 1},
+      {"; only a comment", 0, 0, 0, 0, 0},
+      {nullptr, 0, 0, 0, 0, 0},
+  };
+  std::string text;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    text += "[C" + std::to_string(i) + "]\n";
+    if (cases[i].value != nullptr) text += std::string("FASTCODE=") + cases[i].value + "\n";
+  }
+  TempFolder dir;
+  const std::string file = WriteBif(dir, "fastcode.bif", text);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const FastCodeCase& c = cases[i];
+    const CBifSection read = Read(file, "C" + std::to_string(i));
+    const std::string label = c.value != nullptr ? c.value : "(missing)";
+    EXPECT_EQ(read.FastCode1(), c.first) << label;
+    EXPECT_EQ(read.FastCode2(), c.second) << label;
+    EXPECT_EQ(read.FastCode3(), c.third) << label;
+    EXPECT_EQ(read.FastCodeSpan(), c.span) << label;
+    EXPECT_EQ(read.FastCodeDescending(), c.descending) << label;
+  }
+}
+
+struct CodeRomCase {
+  std::vector<const char*> values;
+  std::vector<std::vector<unsigned>> entries;  // numbers in text order: item1 .. item5
+  std::uint32_t item5;
+};
+
+TEST(PackageSection, CodeRomEntriesAndFifthNumberSummary) {
+  const CodeRomCase cases[] = {
+      {{"0x0000,1,2,0x8000,300"}, {{0, 1, 2, 32768, 300}}, 300},
+      {{"0x0000,0x1FF,2,0x8000,300"}, {{0, 255, 2, 32768, 300}}, 300},
+      // Only the last two entries count: 60, not 100.
+      {{"1,2,3,4,100", "1,2,3,4,40", "1,2,3,4,60"},
+       {{1, 2, 3, 4, 100}, {1, 2, 3, 4, 40}, {1, 2, 3, 4, 60}},
+       60},
+      {{"1,2,3,4,10", "1,2,3,4,300", "1,2,3,4,20"},
+       {{1, 2, 3, 4, 10}, {1, 2, 3, 4, 300}, {1, 2, 3, 4, 20}},
+       300},
+      // Two numbers: items two to four are empty and 9 is the fifth.
+      {{"7,9"}, {{7, 0, 0, 0, 9}}, 9},
+      // Six numbers: the fifth item is the rest, read up to its comma.
+      {{"1,2,3,4,5,6"}, {{1, 2, 3, 4, 5}}, 5},
+      {{"0x12345,256,-1,70000,65537"}, {{0x2345, 0, 255, 4464, 1}}, 1},
+      {{"", "1,2,3,4,5"}, {}, 250},
+      {{}, {}, 250},
+  };
+  std::string text;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    text += "[R" + std::to_string(i) + "]\n";
+    for (std::size_t k = 0; k < cases[i].values.size(); ++k)
+      text += "CODEROM_0" + std::to_string(k) + "=" + cases[i].values[k] + "\n";
+  }
+  TempFolder dir;
+  const std::string file = WriteBif(dir, "coderom.bif", text);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const CodeRomCase& c = cases[i];
+    const CBifSection read = Read(file, "R" + std::to_string(i));
+    SCOPED_TRACE("case " + std::to_string(i));
+    ASSERT_EQ(read.CodeRomEntries().size(), c.entries.size());
+    EXPECT_EQ(read.CodeRomTexts().size(), c.entries.size());
+    for (std::size_t k = 0; k < c.entries.size(); ++k) {
+      const CodeRomEntry& e = read.CodeRomEntries()[k];
+      EXPECT_EQ((std::vector<unsigned>{e.wItem1, e.byItem2, e.byItem3, e.wItem4, e.wItem5}),
+                c.entries[k]);
+    }
+    EXPECT_EQ(read.CodeRomItem5(), c.item5);
+  }
+}
+
+struct PathCase {
+  const char* fw;
+  const char* stored;
+  const char* baseName;
+  const char* couplerType;
+};
+
+TEST(PackageSection, FirmwarePathBaseNameAndCouplerType) {
+  const PathCase cases[] = {
+      {".\\bus\\ab-12\\fw\\app.hex", "\\bus\\ab-12\\fw\\app.hex", "app", "AB-12"},
+      {"\\bus\\ab-12\\firmware\\a.hex", "\\bus\\ab-12\\firmware\\a.hex", "a", "AB-12"},
+      // Fewer than two folders before the file name: no type.
+      {".\\fw\\app.hex", "\\fw\\app.hex", "app", ""},
+      {"app.hex", "app.hex", "app", ""},
+      // Without a leading backslash the first folder is the type.
+      {"ab\\fw\\app.hex", "ab\\fw\\app.hex", "app", "AB"},
+      // Letters of the code page are upper-cased too.
+      {".\\bus\\caf\xE9-x\\fw\\a.hex", "\\bus\\caf\xE9-x\\fw\\a.hex", "a", "CAF\xC9-X"},
+      {"..\\bus\\t1\\fw\\b.hex", ".\\bus\\t1\\fw\\b.hex", "b", "T1"},
+  };
+  std::string text;
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    text += "[P" + std::to_string(i) + "]\nFW=" + cases[i].fw + "\n";
+  TempFolder dir;
+  const std::string file = WriteBif(dir, "paths.bif", text);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const PathCase& c = cases[i];
+    const CBifSection read = Read(file, "P" + std::to_string(i));
+    EXPECT_EQ(read.Fw(), c.stored) << c.fw;
+    EXPECT_EQ(read.FwName(), c.baseName) << c.fw;
+    EXPECT_EQ(read.CouplerType(), c.couplerType) << c.fw;
+    EXPECT_EQ(read.GetCouplerType(), c.couplerType) << c.fw;
+    EXPECT_EQ(read.FwFiles(), Strings{c.stored}) << c.fw;
+  }
+}
+
+TEST(PackageSection, FirmwareListWithoutMainFileStartsEmpty) {
+  TempFolder dir;
+  const std::string file = WriteBif(
+      dir, "nofw.bif", "[N]\nFW_00=.\\bus\\x\\fw\\a.hex\nFW_01=..\\b.hex\nPARAM=p.bpf\nFWL=.\\l\n");
+  const CBifSection read = Read(file, "N");
+  EXPECT_EQ(read.FwFiles(), (Strings{"", "\\bus\\x\\fw\\a.hex", ".\\b.hex"}));
+  EXPECT_EQ(read.CouplerType(), "");
+  EXPECT_EQ(read.Param(), "p.bpf");
+  EXPECT_EQ(read.ParamName(), "p");
+  EXPECT_EQ(read.Fwl(), "\\l");
+  EXPECT_EQ(read.FwlName(), "");
+}
+
+TEST(PackageSection, NoFwStartIsKeptInverted) {
+  const std::pair<const char*, int> cases[] = {
+      {"1", 0}, {"0", 1}, {"5", 0}, {"abc", 1}, {nullptr, 1}};
+  std::string text;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    text += "[S" + std::to_string(i) + "]\n";
+    if (cases[i].first != nullptr) text += std::string("NOFWSTART=") + cases[i].first + "\n";
+  }
+  TempFolder dir;
+  const std::string file = WriteBif(dir, "start.bif", text);
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(Read(file, "S" + std::to_string(i)).FwStart(), cases[i].second) << i;
+}
+
+}  // namespace
