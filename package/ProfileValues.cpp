@@ -41,12 +41,13 @@ Scanned Scan(const char* text, int base) {
   return scanned;
 }
 
-// strtoul(text, nullptr, 16) with the platform's 32-bit unsigned long: an
-// overflow gives the largest value, a sign negates modulo 2^32.
+// strtoul(text, nullptr, 16) of the platform's C library (32-bit unsigned
+// long): a sign negates modulo 2^32; a magnitude beyond 32 bits gives the
+// largest value, or 1 when negative.
 std::uint32_t HexToUnsigned(const char* text) {
   const Scanned scanned = Scan(text, 16);
   if (scanned.magnitude > std::numeric_limits<std::uint32_t>::max())
-    return std::numeric_limits<std::uint32_t>::max();
+    return scanned.negative ? 1u : std::numeric_limits<std::uint32_t>::max();
   const auto value = static_cast<std::uint32_t>(scanned.magnitude);
   return scanned.negative ? 0u - value : value;
 }

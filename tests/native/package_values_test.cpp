@@ -54,6 +54,9 @@ TEST(PackageParseNumber, ReadsHexAfterPrefixAndDecimalOtherwise) {
       {"0x80000000", INT_MIN},
       {"0x100000000", -1},
       {"0x123456789", -1},
+      {"0x-FFFFFFFF", 1},
+      {"0x-100000000", 1},
+      {"0x-123456789", 1},
       // 32-bit signed conversion: overflow gives the nearest limit.
       {"2147483647", INT_MAX},
       {"2147483648", INT_MAX},
@@ -118,7 +121,7 @@ TEST(PackageFileBaseName, DropsFolderAndFourCharacterExtension) {
       {"a.b\\fw.bin", "fw"},
       // Only the last four characters go, whatever they are.
       {"\\a\\firmware", "firm"},
-      {"\\a\\fw.hexx", "fw.h"},
+      {"\\a\\fw.hexx", "fw."},
   };
   for (const auto& c : cases) EXPECT_EQ(CBifSection::GetFileBaseName(c.first), c.second) << c.first;
 }
