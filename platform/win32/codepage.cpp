@@ -1,0 +1,27 @@
+// The ANSI code page: lead bytes and conversion to UTF-8.
+#include "platform/codepage.h"
+
+#include "platform/win32/win32.h"
+
+#include <climits>
+
+bool IsAnsiLeadByte(unsigned char value) { return ::IsDBCSLeadByte(value) != FALSE; }
+
+std::string AnsiToUtf8(const std::string& ansi) {
+  // The conversion functions count in int; the texts converted here are names
+  // and values of a firmware package, far below that.
+  if (ansi.empty() || ansi.size() > INT_MAX / 4) return {};
+  const int length = static_cast<int>(ansi.size());
+  const int wideLength = ::MultiByteToWideChar(CP_ACP, 0, ansi.data(), length, nullptr, 0);
+  if (wideLength <= 0) return {};
+  std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
+  ::MultiByteToWideChar(CP_ACP, 0, ansi.data(), length, wide.data(), wideLength);
+
+  const int utf8Length =
+      ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
+  if (utf8Length <= 0) return {};
+  std::string utf8(static_cast<std::size_t>(utf8Length), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, utf8.data(), utf8Length, nullptr,
+                        nullptr);
+  return utf8;
+}

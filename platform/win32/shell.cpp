@@ -1,0 +1,50 @@
+// The shell's copy, open and special-folder services.
+#include "platform/files.h"
+
+#include "platform/win32/win32.h"
+
+#include <vector>
+
+static_assert(kCsidlCommonAppData == CSIDL_COMMON_APPDATA);
+
+namespace {
+
+// The shell's list of one path: the path, a zero that ends it and a zero that
+// ends the list. Sized to the path, so no length can overrun it.
+std::vector<char> ShellPathList(const std::string& path) {
+  std::vector<char> list(path.begin(), path.end());
+  list.push_back('\0');
+  list.push_back('\0');
+  return list;
+}
+
+}  // namespace
+
+ShellCopyResult ShellCopy(const std::string& source, const std::string& destination,
+                          ShellCopyMode mode) {
+  const std::vector<char> from = ShellPathList(source);
+  const std::vector<char> to = ShellPathList(destination);
+  SHFILEOPSTRUCTA operation{};
+  operation.hwnd = nullptr;
+  operation.wFunc = FO_COPY;
+  operation.pFrom = from.data();
+  operation.pTo = to.data();
+  operation.fFlags = FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR;
+  if (mode == ShellCopyMode::Silent) operation.fFlags |= FOF_SILENT | FOF_NOERRORUI;
+  ShellCopyResult result;
+  result.shellResult = ::SHFileOperationA(&operation);
+  result.aborted = operation.fAnyOperationsAborted != FALSE;
+  return result;
+}
+
+bool ShellOpen(const std::string& target, ShowCommand show) {
+  const HINSTANCE status =
+      ::ShellExecuteA(nullptr, "open", target.c_str(), nullptr, nullptr, static_cast<int>(show));
+  return reinterpret_cast<INT_PTR>(status) > 32;
+}
+
+std::string GetSpecialFolderPath(int csidl) {
+  char buffer[MAX_PATH] = {};
+  if (::SHGetSpecialFolderPathA(nullptr, buffer, csidl, FALSE) == FALSE) return {};
+  return buffer;
+}
