@@ -1,0 +1,68 @@
+// Parsed profile files by path, so that the many small reads of a description
+// file parse it once. Each read checks the file (stat): an entry serves only
+// while the file's identity, size and times are those it was parsed with.
+// Because a file system may keep a change within the same time stamp, a file
+// changed in the last two seconds is also compared by content before its
+// entry is used. Old entries make way when the cache holds more than its
+// memory budget or entry count (the entry in use always stays).
+#pragma once
+
+#include "platform/posix/profile_parser.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <vector>
+
+namespace profile {
+
+class ProfileCache {
+ public:
+  static constexpr std::size_t kDefaultMemoryBudget = std::size_t{64} << 20;
+  static constexpr std::size_t kDefaultMaxEntries = 32;
+  // Larger files read as unreadable (the index uses 32-bit offsets).
+  static constexpr std::uint64_t kMaxFileSize = std::uint64_t{1} << 30;
+
+  explicit ProfileCache(std::size_t memoryBudget = kDefaultMemoryBudget,
+                        std::size_t maxEntries = kDefaultMaxEntries);
+  ~ProfileCache();
+  ProfileCache(const ProfileCache&) = delete;
+  ProfileCache& operator=(const ProfileCache&) = delete;
+
+  // The file at hostPath, parsed. The reference stays valid until the next
+  // call of Get.
+  const ProfileParser& Get(const std::string& hostPath);
+
+  std::size_t EntryCount() const { return m_entries.size(); }
+  std::size_t MemoryUsage() const;
+
+ private:
+  struct Stamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+    bool operator==(const Stamp& other) const;
+  };
+  struct Entry;
+
+  static Stamp StampOf(const struct stat& info);
+  Entry* Find(const std::string& hostPath);
+  const ProfileParser& Load(const std::string& hostPath, Entry* stale);
+  void Drop(const std::string& hostPath);
+  void Evict(const Entry* keep);
+
+  std::vector<std::unique_ptr<Entry>> m_entries;
+  std::size_t m_memoryBudget;
+  std::size_t m_maxEntries;
+  std::uint64_t m_useCounter = 0;
+  ProfileParser m_missing;
+  ProfileParser m_unreadable;
+};
+
+}  // namespace profile

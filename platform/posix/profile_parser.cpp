@@ -1,0 +1,475 @@
+#include "platform/posix/profile_parser.h"
+
+#include "platform/posix/profile_codepage.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace profile {
+namespace {
+
+// GetPrivateProfileIntA reads the value through a buffer of this many
+// characters, so at most 29 of them reach the conversion.
+constexpr std::uint32_t kIntBufferSize = 30;
+
+template <typename Unit>
+bool IsBlank(Unit unit) {
+  return (unit >= 0x09 && unit <= 0x0D) || unit == 0x1A || unit == 0x20;
+}
+
+template <typename Unit>
+Unit LowerAscii(Unit unit) {
+  return (unit >= 'A' && unit <= 'Z') ? static_cast<Unit>(unit + ('a' - 'A')) : unit;
+}
+
+template <typename Unit>
+std::uint32_t HashName(const Unit* name, std::size_t length) {
+  std::uint32_t hash = 2166136261u;
+  for (std::size_t i = 0; i < length; ++i) {
+    hash ^= static_cast<std::uint32_t>(LowerAscii(name[i]));
+    hash *= 16777619u;
+  }
+  return hash;
+}
+
+std::uint32_t Mix(std::uint32_t hash) {
+  hash ^= hash >> 16;
+  hash *= 0x85EBCA6Bu;
+  hash ^= hash >> 13;
+  hash *= 0xC2B2AE35u;
+  hash ^= hash >> 16;
+  return hash;
+}
+
+std::uint32_t SectionHash(std::uint32_t nameHash) { return Mix(nameHash); }
+
+std::uint32_t KeyHash(std::uint32_t nameHash, std::uint32_t section) {
+  return Mix(nameHash ^ (section * 0x9E3779B9u));
+}
+
+template <typename Unit>
+bool SameName(const Unit* left, const Unit* right, std::size_t length) {
+  for (std::size_t i = 0; i < length; ++i) {
+    if (left[i] != right[i] && LowerAscii(left[i]) != LowerAscii(right[i])) return false;
+  }
+  return true;
+}
+
+// A name or value ends at its first NUL character.
+template <typename Unit>
+std::size_t CutAtNul(const Unit* text, std::size_t start, std::size_t end) {
+  for (std::size_t i = start; i < end; ++i) {
+    if (text[i] == 0) return i;
+  }
+  return end;
+}
+
+char ToAnsi(unsigned char unit) { return static_cast<char>(unit); }
+char ToAnsi(char16_t unit) { return UnicodeToAnsi(unit); }
+
+// A section or key name given by the caller, in the units of the file's text
+// and without surrounding blanks, as the platform compares it.
+template <typename Unit>
+class QueryName;
+
+template <>
+class QueryName<unsigned char> {
+ public:
+  explicit QueryName(const char* text) {
+    const auto* begin = reinterpret_cast<const unsigned char*>(text ? text : "");
+    const unsigned char* end = begin + std::strlen(reinterpret_cast<const char*>(begin));
+    while (begin < end && IsBlank(*begin)) ++begin;
+    while (end > begin && IsBlank(end[-1])) --end;
+    m_data = begin;
+    m_length = static_cast<std::size_t>(end - begin);
+  }
+  const unsigned char* Data() const { return m_data; }
+  std::size_t Length() const { return m_length; }
+
+ private:
+  const unsigned char* m_data;
+  std::size_t m_length;
+};
+
+template <>
+class QueryName<char16_t> {
+ public:
+  explicit QueryName(const char* text) {
+    QueryName<unsigned char> ansi(text);
+    m_units.reserve(ansi.Length());
+    for (std::size_t i = 0; i < ansi.Length(); ++i)
+      m_units.push_back(AnsiToUnicode(ansi.Data()[i]));
+  }
+  const char16_t* Data() const { return m_units.data(); }
+  std::size_t Length() const { return m_units.size(); }
+
+ private:
+  std::u16string m_units;
+};
+
+// The part of a value that the platform copies into a buffer of size
+// characters (size >= 1): one pair of enclosing quotes is dropped, where the
+// closing quote is dropped only when the buffer holds the whole rest of the
+// value, and otherwise the last character that fits takes its place.
+struct CopiedPart {
+  std::size_t start;
+  std::size_t length;
+};
+
+template <typename Unit>
+CopiedPart CopyEntry(const Unit* value, std::size_t length, bool stripQuotes, std::uint32_t size) {
+  std::size_t start = 0;
+  bool quoted = false;
+  if (stripQuotes && length >= 2 && (value[0] == '"' || value[0] == '\'') &&
+      value[length - 1] == value[0]) {
+    quoted = true;
+    start = 1;
+  }
+  const std::size_t rest = length - start;
+  std::size_t copied = std::min<std::size_t>(rest, size - 1);
+  if (quoted && size >= rest && copied > 0) --copied;
+  return CopiedPart{start, copied};
+}
+
+template <typename Unit>
+std::uint32_t WriteAnsi(const Unit* units, std::size_t length, char* buffer) {
+  for (std::size_t i = 0; i < length; ++i) buffer[i] = ToAnsi(units[i]);
+  buffer[length] = '\0';
+  return static_cast<std::uint32_t>(length);
+}
+
+// The platform's text-to-integer conversion with base 0: blanks and control
+// characters skipped, one sign, a "0b", "0o" or "0x" prefix in lower case,
+// then digits up to the first other character, wrapping modulo 2^32.
+template <typename Unit>
+std::uint32_t TextToInteger(const Unit* text, std::size_t length) {
+  std::size_t i = 0;
+  while (i < length && text[i] <= ' ') ++i;
+  bool negative = false;
+  if (i < length && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  std::uint32_t base = 10;
+  if (length - i >= 2 && text[i] == '0') {
+    if (text[i + 1] == 'b') {
+      base = 2;
+    } else if (text[i + 1] == 'o') {
+      base = 8;
+    } else if (text[i + 1] == 'x') {
+      base = 16;
+    }
+    if (base != 10) i += 2;
+  }
+  std::uint32_t total = 0;
+  for (; i < length; ++i) {
+    const Unit unit = text[i];
+    std::uint32_t digit = 99;
+    if (unit >= '0' && unit <= '9') {
+      digit = static_cast<std::uint32_t>(unit - '0');
+    } else if (unit >= 'A' && unit <= 'Z') {
+      digit = static_cast<std::uint32_t>(unit - 'A') + 10;
+    } else if (unit >= 'a' && unit <= 'z') {
+      digit = static_cast<std::uint32_t>(unit - 'a') + 10;
+    }
+    if (digit >= base) break;
+    total = total * base + digit;
+  }
+  return negative ? 0u - total : total;
+}
+
+}  // namespace
+
+// --- HashIndex --------------------------------------------------------------
+
+void ProfileParser::HashIndex::Reserve(std::size_t count) {
+  std::size_t capacity = 16;
+  while (capacity * 3 < count * 4) capacity *= 2;
+  if (capacity > m_slots.size()) {
+    std::vector<std::uint64_t> old = std::move(m_slots);
+    m_slots.assign(capacity, 0);
+    m_count = 0;
+    for (std::uint64_t slot : old) {
+      if (slot != 0) {
+        Insert(static_cast<std::uint32_t>(slot >> 32), static_cast<std::uint32_t>(slot) - 1);
+      }
+    }
+  }
+}
+
+template <typename Matches>
+std::int64_t ProfileParser::HashIndex::Find(std::uint32_t hash, Matches matches) const {
+  if (m_slots.empty()) return -1;
+  const std::size_t mask = m_slots.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    const std::uint64_t slot = m_slots[i];
+    if (slot == 0) return -1;
+    if (static_cast<std::uint32_t>(slot >> 32) == hash) {
+      const std::uint32_t index = static_cast<std::uint32_t>(slot) - 1;
+      if (matches(index)) return index;
+    }
+  }
+}
+
+void ProfileParser::HashIndex::Insert(std::uint32_t hash, std::uint32_t index) {
+  if ((m_count + 1) * 4 > m_slots.size() * 3) Reserve(std::max<std::size_t>(16, m_count * 2));
+  const std::size_t mask = m_slots.size() - 1;
+  std::size_t i = hash & mask;
+  while (m_slots[i] != 0) i = (i + 1) & mask;
+  m_slots[i] = (static_cast<std::uint64_t>(hash) << 32) | (static_cast<std::uint64_t>(index) + 1);
+  ++m_count;
+}
+
+// --- Parsing ------------------------------------------------------------------
+
+ProfileParser ProfileParser::Parse(std::string bytes) {
+  ProfileParser parser;
+  const auto* raw = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t size = bytes.size();
+  if (size >= 3 && raw[0] == 0xEF && raw[1] == 0xBB && raw[2] == 0xBF) {
+    parser.m_unicode = true;
+    parser.m_unicodeText = DecodeUtf8(bytes.data() + 3, size - 3);
+  } else if (size >= 2 &&
+             ((raw[0] == 0xFF && raw[1] == 0xFE) || (raw[0] == 0xFE && raw[1] == 0xFF))) {
+    const bool bigEndian = raw[0] == 0xFE;
+    parser.m_unicode = true;
+    std::u16string& units = parser.m_unicodeText;
+    units.reserve((size - 1) / 2);
+    std::size_t i = 2;
+    for (; i + 1 < size; i += 2) {
+      const unsigned first = raw[bigEndian ? i + 1 : i];
+      const unsigned second = raw[bigEndian ? i : i + 1];
+      units.push_back(static_cast<char16_t>(first | (second << 8)));
+    }
+    // An odd last byte still makes a character of its own.
+    if (i < size) units.push_back(static_cast<char16_t>(raw[i]));
+  } else {
+    parser.m_ansi = std::move(bytes);
+  }
+  if (parser.m_unicode) {
+    parser.Build(parser.m_unicodeText.data(), parser.m_unicodeText.size());
+  } else {
+    parser.Build(reinterpret_cast<const unsigned char*>(parser.m_ansi.data()),
+                 parser.m_ansi.size());
+  }
+  parser.m_sections.shrink_to_fit();
+  parser.m_keys.shrink_to_fit();
+  return parser;
+}
+
+ProfileParser ProfileParser::Unreadable() {
+  ProfileParser parser;
+  parser.m_opened = false;
+  return parser;
+}
+
+template <typename Unit>
+void ProfileParser::Build(const Unit* text, std::size_t length) {
+  // Lines before the first header: the unnamed section, never listed.
+  m_sections.push_back(Section{});
+  m_sectionIndex.Insert(SectionHash(HashName(text, 0)), 0);
+  bool indexing = true;
+
+  std::size_t pos = 0;
+  while (pos < length) {
+    std::size_t start = pos;
+    while (pos < length && text[pos] != '\n' && text[pos] != '\r') ++pos;
+    std::size_t end = pos;
+    while (pos < length && (text[pos] == '\n' || text[pos] == '\r')) ++pos;
+
+    while (start < end && IsBlank(text[start])) ++start;
+    while (end > start && IsBlank(text[end - 1])) --end;
+    if (start == end) continue;
+
+    if (text[start] == '[') {
+      std::size_t close = end;
+      while (close > start && text[close - 1] != ']') --close;
+      if (close > start) {
+        std::size_t nameStart = start + 1;
+        std::size_t nameEnd = close - 1;
+        while (nameStart < nameEnd && IsBlank(text[nameStart])) ++nameStart;
+        while (nameEnd > nameStart && IsBlank(text[nameEnd - 1])) --nameEnd;
+        nameEnd = CutAtNul(text, nameStart, nameEnd);
+        OpenSection(text, nameStart, nameEnd - nameStart, indexing);
+        continue;
+      }
+    }
+    // Keys of a later section with an earlier section's name are never read.
+    if (indexing) AddKey(text, start, end);
+  }
+}
+
+template <typename Unit>
+void ProfileParser::OpenSection(const Unit* text, std::size_t offset, std::size_t length,
+                                bool& indexing) {
+  indexing = false;
+  // An empty name repeats the unnamed section, which is not listed.
+  if (length == 0) return;
+  const std::uint32_t hash = SectionHash(HashName(text + offset, length));
+  const std::int64_t earlier = m_sectionIndex.Find(hash, [&](std::uint32_t index) {
+    const Section& section = m_sections[index];
+    return section.nameLength == length &&
+           SameName(text + section.nameOffset, text + offset, length);
+  });
+  Section section;
+  section.nameOffset = static_cast<std::uint32_t>(offset);
+  section.nameLength = static_cast<std::uint32_t>(length);
+  section.firstKey = static_cast<std::uint32_t>(m_keys.size());
+  m_sections.push_back(section);
+  if (earlier < 0) {
+    m_sectionIndex.Insert(hash, static_cast<std::uint32_t>(m_sections.size() - 1));
+    indexing = true;
+  }
+}
+
+template <typename Unit>
+void ProfileParser::AddKey(const Unit* text, std::size_t start, std::size_t end) {
+  std::size_t equals = start;
+  while (equals < end && text[equals] != '=') ++equals;
+  Key key{};
+  std::size_t nameEnd = end;
+  if (equals < end) {
+    nameEnd = equals;
+    while (nameEnd > start && IsBlank(text[nameEnd - 1])) --nameEnd;
+    std::size_t valueStart = equals + 1;
+    while (valueStart < end && IsBlank(text[valueStart])) ++valueStart;
+    key.valueOffset = static_cast<std::uint32_t>(valueStart);
+    key.valueLength = static_cast<std::uint32_t>(CutAtNul(text, valueStart, end) - valueStart);
+  } else {
+    key.valueOffset = kNoValue;
+  }
+  nameEnd = CutAtNul(text, start, nameEnd);
+  const std::size_t nameLength = nameEnd - start;
+  key.nameOffset = static_cast<std::uint32_t>(start);
+  key.nameLength = static_cast<std::uint32_t>(nameLength);
+
+  Section& section = m_sections.back();
+  const auto sectionIndex = static_cast<std::uint32_t>(m_sections.size() - 1);
+  const std::uint32_t hash = KeyHash(HashName(text + start, nameLength), sectionIndex);
+  const std::int64_t earlier = m_keyIndex.Find(hash, [&](std::uint32_t index) {
+    const Key& other = m_keys[index];
+    return index >= section.firstKey && other.nameLength == nameLength &&
+           SameName(text + other.nameOffset, text + start, nameLength);
+  });
+  if (earlier >= 0) return;  // the first key of a name wins
+  m_keys.push_back(key);
+  ++section.keyCount;
+  m_keyIndex.Insert(hash, static_cast<std::uint32_t>(m_keys.size() - 1));
+}
+
+// --- Reading --------------------------------------------------------------------
+
+template <>
+const unsigned char* ProfileParser::Text<unsigned char>() const {
+  return reinterpret_cast<const unsigned char*>(m_ansi.data());
+}
+
+template <>
+const char16_t* ProfileParser::Text<char16_t>() const {
+  return m_unicodeText.data();
+}
+
+template <typename Unit>
+const ProfileParser::Key* ProfileParser::FindKey(const char* sectionName,
+                                                 const char* keyName) const {
+  const Unit* text = Text<Unit>();
+  const QueryName<Unit> section(sectionName);
+  const std::int64_t sectionIndex = m_sectionIndex.Find(
+      SectionHash(HashName(section.Data(), section.Length())), [&](std::uint32_t index) {
+        const Section& candidate = m_sections[index];
+        return candidate.nameLength == section.Length() &&
+               SameName(text + candidate.nameOffset, section.Data(), section.Length());
+      });
+  if (sectionIndex < 0) return nullptr;
+  const Section& found = m_sections[static_cast<std::size_t>(sectionIndex)];
+  const QueryName<Unit> key(keyName);
+  const std::int64_t keyIndex = m_keyIndex.Find(
+      KeyHash(HashName(key.Data(), key.Length()), static_cast<std::uint32_t>(sectionIndex)),
+      [&](std::uint32_t index) {
+        const Key& candidate = m_keys[index];
+        return index >= found.firstKey && index - found.firstKey < found.keyCount &&
+               candidate.nameLength == key.Length() &&
+               SameName(text + candidate.nameOffset, key.Data(), key.Length());
+      });
+  if (keyIndex < 0) return nullptr;
+  return &m_keys[static_cast<std::size_t>(keyIndex)];
+}
+
+template <typename Unit>
+std::uint32_t ProfileParser::SectionNames(char* buffer, std::uint32_t size) const {
+  if (size == 1) {
+    buffer[0] = '\0';
+    return 0;
+  }
+  const Unit* text = Text<Unit>();
+  std::size_t remaining = size - 1;  // room before the list's closing NUL
+  std::size_t written = 0;
+  for (const Section& section : m_sections) {
+    if (section.nameLength == 0) continue;
+    const std::size_t needed = std::size_t{section.nameLength} + 1;
+    if (needed >= remaining) {
+      // Cut: as much of this name as leaves room for its NUL and the list's.
+      WriteAnsi(text + section.nameOffset, remaining - 1, buffer + written);
+      buffer[size - 1] = '\0';
+      return size - 2;
+    }
+    WriteAnsi(text + section.nameOffset, section.nameLength, buffer + written);
+    written += needed;
+    remaining -= needed;
+  }
+  buffer[written] = '\0';
+  return static_cast<std::uint32_t>(written);
+}
+
+template <typename Unit>
+std::uint32_t ProfileParser::String(const char* section, const char* key, const char* defaultValue,
+                                    char* buffer, std::uint32_t size) const {
+  const Key* found = FindKey<Unit>(section, key);
+  if (found != nullptr && found->valueOffset != kNoValue) {
+    const Unit* value = Text<Unit>() + found->valueOffset;
+    const CopiedPart part = CopyEntry(value, found->valueLength, true, size);
+    return WriteAnsi(value + part.start, part.length, buffer);
+  }
+  // The default loses its trailing spaces (all but its first character).
+  const auto* fallback = reinterpret_cast<const unsigned char*>(defaultValue ? defaultValue : "");
+  std::size_t length = std::strlen(reinterpret_cast<const char*>(fallback));
+  while (length > 1 && fallback[length - 1] == ' ') --length;
+  const CopiedPart part = CopyEntry(fallback, length, m_opened, size);
+  return WriteAnsi(fallback + part.start, part.length, buffer);
+}
+
+template <typename Unit>
+std::uint32_t ProfileParser::Int(const char* section, const char* key, int defaultValue) const {
+  const Key* found = FindKey<Unit>(section, key);
+  if (found == nullptr || found->valueOffset == kNoValue)
+    return static_cast<std::uint32_t>(defaultValue);
+  const Unit* value = Text<Unit>() + found->valueOffset;
+  const CopiedPart part = CopyEntry(value, found->valueLength, true, kIntBufferSize);
+  if (part.length == 0) return static_cast<std::uint32_t>(defaultValue);
+  return TextToInteger(value + part.start, part.length);
+}
+
+std::uint32_t ProfileParser::GetSectionNames(char* buffer, std::uint32_t size) const {
+  if (buffer == nullptr || size == 0) return 0;
+  return m_unicode ? SectionNames<char16_t>(buffer, size)
+                   : SectionNames<unsigned char>(buffer, size);
+}
+
+std::uint32_t ProfileParser::GetString(const char* section, const char* key,
+                                       const char* defaultValue, char* buffer,
+                                       std::uint32_t size) const {
+  if (buffer == nullptr || size == 0) return 0;
+  return m_unicode ? String<char16_t>(section, key, defaultValue, buffer, size)
+                   : String<unsigned char>(section, key, defaultValue, buffer, size);
+}
+
+std::uint32_t ProfileParser::GetInt(const char* section, const char* key, int defaultValue) const {
+  return m_unicode ? Int<char16_t>(section, key, defaultValue)
+                   : Int<unsigned char>(section, key, defaultValue);
+}
+
+std::size_t ProfileParser::MemoryUsage() const {
+  return sizeof(*this) + m_ansi.capacity() + m_unicodeText.capacity() * sizeof(char16_t) +
+         m_sections.capacity() * sizeof(Section) + m_keys.capacity() * sizeof(Key) +
+         m_sectionIndex.MemoryUsage() + m_keyIndex.MemoryUsage();
+}
+
+}  // namespace profile
