@@ -1,0 +1,165 @@
+// The shell's copy of one file, on the host: the data goes to a temporary
+// file beside the destination, which is then renamed over it, so that the
+// destination holds either its old content or the whole new one. Missing
+// folders are made; an existing file is replaced without asking. There is no
+// user interface, so the mode does not matter.
+#include "platform/files.h"
+
+#include "platform/posix/headless_state.h"
+#include "platform/posix/posix_path.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+// The platform's codes for what went wrong (Win32 errors; DE_SAMEFILE).
+constexpr int kErrorFileNotFound = 2;
+constexpr int kErrorPathNotFound = 3;
+constexpr int kErrorAccessDenied = 5;
+constexpr int kErrorNotSupported = 50;
+constexpr int kErrorDiskFull = 112;
+constexpr int kErrorAlreadyExists = 183;
+constexpr int kErrorFilenameTooLong = 206;
+constexpr int kDeSameFile = 0x71;
+constexpr int kDeUnknown = 0x402;
+
+int FromErrno(int error) {
+  switch (error) {
+    case ENOENT:
+      return kErrorFileNotFound;
+    case ENOTDIR:
+      return kErrorPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+      return kErrorAccessDenied;
+    case ENOSPC:
+    case EDQUOT:
+      return kErrorDiskFull;
+    case EEXIST:
+      return kErrorAlreadyExists;
+    case ENAMETOOLONG:
+      return kErrorFilenameTooLong;
+    default:
+      return kDeUnknown;
+  }
+}
+
+std::string FileName(const std::string& hostPath) {
+  const std::string::size_type slash = hostPath.find_last_of('/');
+  return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
+}
+
+std::string Folder(const std::string& hostPath) {
+  const std::string::size_type slash = hostPath.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : hostPath.substr(0, slash);
+}
+
+// Writes all of the data; false with errno set when it could not.
+bool WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(fd, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// Copies the source's bytes into the open temporary file; 0 or an error code.
+int CopyData(int from, int to) {
+  std::vector<char> buffer(64 * 1024);
+  for (;;) {
+    const ssize_t got = ::read(from, buffer.data(), buffer.size());
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return FromErrno(errno);
+    }
+    if (got == 0) return 0;
+    if (!WriteAll(to, buffer.data(), static_cast<std::size_t>(got))) return FromErrno(errno);
+  }
+}
+
+class Fd {
+ public:
+  explicit Fd(int fd) : m_fd(fd) {}
+  ~Fd() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return m_fd; }
+  // Closes now; false when the close reported an error (data not written).
+  bool Close() {
+    const int fd = m_fd;
+    m_fd = -1;
+    return fd < 0 || ::close(fd) == 0;
+  }
+
+ private:
+  int m_fd;
+};
+
+int CopyFile(const std::string& source, std::string destination) {
+  struct stat from {};
+  if (source.empty()) return kErrorFileNotFound;
+  if (::stat(source.c_str(), &from) != 0) return FromErrno(errno);
+  if (!S_ISREG(from.st_mode)) return kErrorNotSupported;  // one file at a time
+  if (destination.empty()) return kErrorPathNotFound;
+
+  // A destination that is a folder receives the file under its own name.
+  struct stat to {};
+  if (::stat(destination.c_str(), &to) == 0 && S_ISDIR(to.st_mode))
+    destination += "/" + FileName(source);
+  if (::stat(destination.c_str(), &to) == 0 && to.st_dev == from.st_dev && to.st_ino == from.st_ino)
+    return kDeSameFile;
+
+  const std::string folder = Folder(destination);
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) return FromErrno(error.value());
+
+  Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+  if (in.get() < 0) return FromErrno(errno);
+  std::string temporary = folder + "/.tolvane-copy-XXXXXX";
+  Fd out(::mkstemp(temporary.data()));
+  if (out.get() < 0) return FromErrno(errno);
+
+  int result = CopyData(in.get(), out.get());
+  if (result == 0) {
+    ::fchmod(out.get(), from.st_mode & 07777);
+    const struct timespec times[2] = {from.st_atim, from.st_mtim};
+    ::futimens(out.get(), times);
+    if (!out.Close()) result = FromErrno(errno);
+  }
+  if (result == 0 && ::rename(temporary.c_str(), destination.c_str()) != 0)
+    result = FromErrno(errno);
+  if (result != 0) ::unlink(temporary.c_str());
+  return result;
+}
+
+}  // namespace
+
+ShellCopyResult ShellCopy(const std::string& source, const std::string& destination,
+                          ShellCopyMode) {
+  ShellCopyResult result;
+  result.shellResult = CopyFile(ToPosixPath(source), ToPosixPath(destination));
+  headless_state::GetLogs().shellCopies.push_back({source, destination, result.shellResult});
+  headless_state::Note("ShellCopy " + source + " -> " + destination + " = " +
+                       std::to_string(result.shellResult));
+  return result;
+}
