@@ -22,6 +22,14 @@ std::vector<char> ShellPathList(const std::string& path) {
 
 ShellCopyResult ShellCopy(const std::string& source, const std::string& destination,
                           ShellCopyMode mode) {
+  // The shell copies each path of its lists into a buffer of MAX_PATH
+  // characters without measuring it first (Wine's does, and writes past it).
+  // A longer path is refused here, as the file functions would refuse it.
+  if (source.size() >= MAX_PATH || destination.size() >= MAX_PATH) {
+    ShellCopyResult refused;
+    refused.shellResult = ERROR_FILENAME_EXCED_RANGE;
+    return refused;
+  }
   const std::vector<char> from = ShellPathList(source);
   const std::vector<char> to = ShellPathList(destination);
   SHFILEOPSTRUCTA operation{};
