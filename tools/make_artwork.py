@@ -573,7 +573,7 @@ def put(cells, points, key):
 
 
 def overlay_cross(cells):
-    """A small red cross with a dark rim in the lower right corner."""
+    """A small red cross over the lower right corner."""
     for x, y in [(p[0] + 3, p[1] + 4) for p in SMALL_CROSS]:
         if x < 16 and y < 16:
             cells[y][x] = STRIP_KEYS["R"]
