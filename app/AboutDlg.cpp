@@ -4,8 +4,8 @@
 #include "kit/mbstring.h"
 #include "res/resource.h"
 
-const char* const kMakerWebAddress = "www.zelk-software.example";
-const char* const kMakerMailAddress = "support@zelk-software.example";
+const char* const kMakerWebAddress = "www.zelk.example";
+const char* const kMakerMailAddress = "help@zelk.example";
 const char* const kMakerCopyright = "Copyright (C) 2010-2026 ZELK Software. All rights reserved.";
 
 namespace {

@@ -53,7 +53,9 @@ TEST_F(InstallRulesTest, FirmwareFilesGoUnderEveryRootOrAreRefused) {
     EXPECT_EQ(c.refusal, plan.refusal);
     EXPECT_EQ(c.rowName, plan.rowName);
     EXPECT_EQ(c.destinations, plan.destinations);
-    if (c.refusal == InstallRefusal::None) EXPECT_EQ(Pkg() + "\\" + c.rowName, plan.source);
+    if (c.refusal == InstallRefusal::None) {
+      EXPECT_EQ(Pkg() + "\\" + c.rowName, plan.source);
+    }
   }
 }
 
