@@ -6,7 +6,7 @@
 #include <string>
 
 class ScopedEnv {
-public:
+ public:
   ScopedEnv(const char* name, std::optional<std::string> value) : m_name(name) {
     if (const char* old = std::getenv(name)) m_old = old;
     Apply(value);
@@ -24,7 +24,7 @@ public:
 #endif
   }
 
-private:
+ private:
   void Apply(const std::optional<std::string>& value) const {
 #ifdef _WIN32
     _putenv_s(m_name.c_str(), value ? value->c_str() : "");

@@ -6,7 +6,7 @@
 #include <string>
 
 class TempFolder {
-public:
+ public:
   TempFolder();
   ~TempFolder();
   TempFolder(const TempFolder&) = delete;
@@ -25,6 +25,6 @@ public:
   bool Exists(const std::string& relative) const;
   std::string ReadFile(const std::string& relative) const;
 
-private:
+ private:
   std::string m_hostPath;
 };

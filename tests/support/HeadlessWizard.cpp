@@ -1,0 +1,53 @@
+#include "tests/support/HeadlessWizard.h"
+
+#include "platform/files.h"
+
+#include <cstdint>
+
+namespace {
+
+const std::string kKbrKey = "Software\\ZELK Software\\ZELK-KBR-Update\\Common";
+const std::string kQioKey = "Software\\ZELK Software\\ZELK-QIO-Update\\General";
+
+void SetString(const std::string& key, const char* name, const std::string& value) {
+  std::vector<std::uint8_t> data(value.begin(), value.end());
+  data.push_back(0);
+  ASSERT_EQ(kErrorSuccess,
+            registry_admin::SetValue(RegRoot::CurrentUser, key, name, RegType::Sz, data));
+}
+
+}  // namespace
+
+void WizardTest::SetUp() {
+  headless::Reset();
+  headless::SetSleepScale(0);
+  headless::SetSpecialFolder(kCsidlCommonAppData, temp_.WinPath("ProgramData"));
+  tempVar_ = std::make_unique<ScopedEnv>("TEMP", temp_.WinPath());
+  temp_.MakeFolder("FWSetup");
+}
+
+void WizardTest::TearDown() {
+  if (dlg_) {
+    if (!headless::IsEnded(*dlg_)) dlg_->EndDialog(kIdCancel);
+    headless::Destroy(*dlg_);
+    dlg_.reset();
+  }
+  headless::Reset();
+}
+
+void WizardTest::SetKbr(const std::string& appPath, const std::string& busRoot) {
+  if (!appPath.empty()) SetString(kKbrKey, "AppPath", appPath);
+  if (!busRoot.empty()) SetString(kKbrKey, "BusRoot", busRoot);
+}
+
+void WizardTest::SetQio(const std::string& root) { SetString(kQioKey, "ROOT", root); }
+
+void WizardTest::AddPackageFile(const std::string& name, const std::string& content) {
+  temp_.WriteFile("FWSetup/" + name, content);
+}
+
+TestableDlg& WizardTest::Open() {
+  dlg_ = std::make_unique<TestableDlg>();
+  EXPECT_TRUE(headless::CreateDialog(*dlg_));
+  return *dlg_;
+}
