@@ -427,6 +427,16 @@ void AddManySectionCases(CorpusBuilder& corpus) {
   }
   corpus.Add("sections_overflow.bif", text, sections, {"k"});
 
+  text.clear();
+  for (unsigned i = 0; i < 100000; ++i)
+    text += "[s" + std::to_string(i) + "]\nk=" + std::to_string(i) + "\n";
+  corpus.Add("sections_100000.bif", text, {"s0", "s99999", "S50000", "s100000"}, {"k"});
+
+  corpus.Add("long_line.bif",
+             "[L]\r\nk=" + Letters(1 << 20) + "\r\nq=\"" + Letters(1 << 16) + "\"\r\n" +
+                 std::string(1 << 16, '\r') + "z=1",
+             {"L"}, {"k", "q", "z"});
+
   // Every kind of section name the list reader splits or skips.
   corpus.Add("section_names.bif", "[a#b]\r\n[]\r\n[ ]\r\n[x]\r\n[X]\r\n[#]\r\n[##]\r\n[ y ]\r\n",
              {"a#b", "x", "X", "#", "##", "y"}, {"k"});
@@ -498,6 +508,8 @@ void AddUnicodeCases(CorpusBuilder& corpus) {
   withNul += std::string("\0\0", 2) + Utf16("cd\r\n", false).substr(2);
   corpus.Add("utf16_nul.bif", withNul, {"N"}, {"k"});
   corpus.Add("utf16_mark_only.bif", "\xFF\xFE", {"", "A"}, {"k"});
+  corpus.Add("utf16le_odd.bif", Utf16("[O]\r\nk=v\r\nz=ab", false) + "c", {"O"}, {"k", "z"});
+  corpus.Add("utf16be_odd.bif", Utf16("[O]\r\nk=v\r\nz=ab", true) + "c", {"O"}, {"k", "z"});
   corpus.Add(
       "utf16_lone_surrogate.bif",
       Utf16("[S]\r\nk=a", false) + std::string("\x00\xD8", 2) + Utf16("b\r\n", false).substr(2),
@@ -526,7 +538,7 @@ void AddRandomCases(CorpusBuilder& corpus, unsigned count, unsigned seed) {
   const std::string base = MakeDescriptionFile(7, 3, 3);
   for (unsigned n = 0; n < count; ++n) {
     std::string text;
-    const unsigned kind = n % 4;
+    const unsigned kind = n % 5;
     if (kind == 0) {
       // Description with changes.
       text = base;
@@ -552,6 +564,19 @@ void AddRandomCases(CorpusBuilder& corpus, unsigned count, unsigned seed) {
       const unsigned pieces = random.Below(300);
       for (unsigned p = 0; p < pieces; ++p)
         text += specials[random.Below(static_cast<unsigned>(std::size(specials)))];
+    } else if (kind == 4) {
+      // Unicode text behind a byte-order mark, with broken sequences.
+      text = "\xEF\xBB\xBF";
+      const std::string pieces[] = {"\xC3\xA9",         "\xC3",         "\xA9",
+                                    "\xE2\x82\xAC",     "\xE2\x82",     "\xF0\x9F\x98\x80",
+                                    "\xF0\x9F",         "\xED\xA0\x80", "\xC0\x80",
+                                    "\xEF\xBC\x82",     "\xEF\xBC\x91", "\xC4\x80",
+                                    "\xF4\x90\x80\x80", "\xFF",         "\xE3\x80\x80"};
+      const unsigned length = random.Below(200);
+      for (unsigned p = 0; p < length; ++p) {
+        text += random.OneIn(2) ? specials[random.Below(static_cast<unsigned>(std::size(specials)))]
+                                : pieces[random.Below(static_cast<unsigned>(std::size(pieces)))];
+      }
     } else {
       // Any bytes at all, sometimes behind a byte-order mark.
       const unsigned size = random.Below(2000);
