@@ -12,6 +12,7 @@
 namespace {
 
 constexpr long kErrorInvalidHandle = 6;
+constexpr long kErrorInvalidParameter = 87;
 constexpr long kErrorKeyDeleted = 1018;
 
 struct OpenKey {
@@ -48,7 +49,10 @@ long RegKey::QueryValue(const std::string& name, RegType& type, std::uint8_t* da
   registry_store::Key* key = registry_store::Find(open->root, open->names);
   if (key == nullptr) return kErrorKeyDeleted;
   const registry_store::Value* value = registry_store::FindValue(*key, name);
-  if (value == nullptr) return kErrorFileNotFound;
+  if (value == nullptr) {
+    type = RegType::None;
+    return kErrorFileNotFound;
+  }
   type = value->type;
   const auto needed = static_cast<std::uint32_t>(value->data.size());
   if (data == nullptr) {
@@ -89,8 +93,10 @@ bool KeyExists(RegRoot root, const std::string& path) {
 }
 
 long DeleteTree(RegRoot root, const std::string& path) {
-  return registry_store::Remove(root, registry_store::SplitPath(path)) ? kErrorSuccess
-                                                                       : kErrorFileNotFound;
+  const std::vector<std::string> names = registry_store::SplitPath(path);
+  // No path would name the root itself and empty all of it.
+  if (names.empty()) return kErrorInvalidParameter;
+  return registry_store::Remove(root, names) ? kErrorSuccess : kErrorFileNotFound;
 }
 
 }  // namespace registry_admin

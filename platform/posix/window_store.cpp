@@ -70,6 +70,7 @@ WindowObject* Child(WindowObject* parent, int id) {
 }
 
 bool IsShown(const WindowObject* window) {
+  if (window == nullptr) return false;
   for (; window != nullptr; window = window->parent) {
     if (!window->IsVisibleStyle()) return false;
   }
