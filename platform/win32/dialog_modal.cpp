@@ -55,6 +55,21 @@ bool ReturnsResultDirectly(UINT message) {
   }
 }
 
+// The control's colour request, answered by its own object. A control selects
+// the font it was given (WM_SETFONT) after it has asked for its colours, so a
+// font that the object selected is also given to the control: the text is
+// then drawn in the object's font, as the object intends.
+BrushHandle ReflectCtlColor(CWnd& control, HWND hwnd, HDC dc, UINT message) {
+  const auto kind = static_cast<CtlColorKind>(message - WM_CTLCOLORMSGBOX);
+  const HGDIOBJ fontBefore = ::GetCurrentObject(dc, OBJ_FONT);
+  const BrushHandle brush = control.OnReflectedCtlColor(win32::ToOpaque<DcHandle>(dc), kind);
+  const HGDIOBJ font = ::GetCurrentObject(dc, OBJ_FONT);
+  if (brush != nullptr && font != fontBefore &&
+      reinterpret_cast<HGDIOBJ>(::SendMessageA(hwnd, WM_GETFONT, 0, 0)) != font)
+    ::SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  return brush;
+}
+
 INT_PTR Handled(HWND hwnd, const MessageFrame& frame, bool handled, LRESULT result = 0) {
   if (!handled || frame.DefaultRequested()) return FALSE;  // DefDlgProc takes it
   ::SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, result);
@@ -199,9 +214,8 @@ INT_PTR DialogBackend::DispatchToObject(CDialog& dlg, HWND hwnd, UINT message, W
       // Reflected to the control's object, which owns its colours.
       CWnd* control = CWnd::FromHandlePermanent(win32::ToOpaque<WindowHandle>(lParam));
       if (control != nullptr && control != &dlg) {
-        const auto kind = static_cast<CtlColorKind>(message - WM_CTLCOLORMSGBOX);
-        const BrushHandle brush =
-            control->OnReflectedCtlColor(win32::ToOpaque<DcHandle>(wParam), kind);
+        const BrushHandle brush = ReflectCtlColor(*control, reinterpret_cast<HWND>(lParam),
+                                                  reinterpret_cast<HDC>(wParam), message);
         if (brush != nullptr) return reinterpret_cast<INT_PTR>(Native(brush));
       }
       break;

@@ -12,7 +12,12 @@ long SetValue(RegRoot root, const std::string& path, const std::string& name, Re
       ::RegCreateKeyExA(win32::RootKey(root), path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                         KEY_SET_VALUE, nullptr, key.Receive(), nullptr);
   if (status != ERROR_SUCCESS) return status;
-  return ::RegSetValueExA(key.Get(), name.c_str(), 0, static_cast<DWORD>(type), data.data(),
+  // For a string whose last byte is not zero the system looks at the byte
+  // after the data, and stores one more byte when that is zero. A guard byte
+  // behind a copy keeps that read inside our buffer and the value as given.
+  std::vector<std::uint8_t> guarded(data);
+  guarded.push_back(0xFF);
+  return ::RegSetValueExA(key.Get(), name.c_str(), 0, static_cast<DWORD>(type), guarded.data(),
                           static_cast<DWORD>(data.size()));
 }
 

@@ -28,8 +28,9 @@ HWND Hwnd(const CWindow& wnd) { return reinterpret_cast<HWND>(wnd.GetSafeHwnd())
 // A static that records what reaches it through the framework.
 class ProbeStatic : public CStatic {
  public:
-  BrushHandle OnReflectedCtlColor(DcHandle, CtlColorKind kind) override {
+  BrushHandle OnReflectedCtlColor(DcHandle dc, CtlColorKind kind) override {
     kinds.push_back(kind);
+    if (font != nullptr) DcSelectFont(dc, font);
     return brush;
   }
   void OnLButtonDown(unsigned, CPoint point) override { clicks.push_back(point); }
@@ -44,6 +45,7 @@ class ProbeStatic : public CStatic {
     unsigned message;
   };
   BrushHandle brush = nullptr;
+  FontHandle font = nullptr;
   bool setsCursor = false;
   std::vector<CtlColorKind> kinds;
   std::vector<CPoint> clicks;
@@ -308,6 +310,33 @@ TEST(FrameworkControl, ColourRequestIsReflectedToTheControlObject) {
   EXPECT_NE(reinterpret_cast<LRESULT>(brush), forUnbound);
   ASSERT_FALSE(dlg.title.kinds.empty());
   EXPECT_EQ(CtlColorKind::Static, dlg.title.kinds.back());
+  ::DeleteObject(brush);
+}
+
+// The static selects the font it was given after asking for its colours; the
+// font that the object chose there is what it must draw with.
+TEST(FrameworkControl, FontChosenInTheColourRequestIsTheOneTheControlDrawsWith) {
+  const HBRUSH brush = ::CreateSolidBrush(RGB(255, 255, 255));
+  LOGFONTA desc{};
+  desc.lfHeight = -16;
+  desc.lfWeight = FW_BOLD;
+  const HFONT bold = ::CreateFontIndirectA(&desc);
+  HFONT before = nullptr;
+  HFONT after = nullptr;
+  ProbeDialog dlg(IDD_TOLVANE_DIALOG, [&](ProbeDialog& self) {
+    before = reinterpret_cast<HFONT>(::SendMessageA(Hwnd(self.title), WM_GETFONT, 0, 0));
+    self.title.brush = reinterpret_cast<BrushHandle>(brush);
+    self.title.font = reinterpret_cast<FontHandle>(bold);
+    self.title.RedrawNow();  // paints now, asking for colours on the way
+    after = reinterpret_cast<HFONT>(::SendMessageA(Hwnd(self.title), WM_GETFONT, 0, 0));
+    self.title.brush = nullptr;
+    self.title.font = nullptr;
+    self.EndDialog(kIdOk);
+  });
+  dlg.DoModal();
+  EXPECT_NE(bold, before);
+  EXPECT_EQ(bold, after);
+  ::DeleteObject(bold);
   ::DeleteObject(brush);
 }
 
