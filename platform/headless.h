@@ -15,7 +15,8 @@
 //   kIdCancel without any handler. Then the virtual DestroyWindow runs once.
 // - Sizes: dialog units become pixels with the base units of 8-point
 //   "MS Sans Serif" (6 x 13): x * 6 / 4, y * 13 / 8, rounded as MulDiv does.
-//   A minimised window's client area is empty (0 x 0), as on the platform.
+//   A minimised window's client area is empty (0 x 0), as the platform
+//   reports it for a minimised top-level window.
 // - Colours: GetSysColor gives the classic scheme (window text 0x000000,
 //   button face 0xC0C0C0). The default GUI font is "MS Shell Dlg", -11, 400.
 #pragma once
@@ -33,9 +34,10 @@
 
 namespace headless {
 
-// Back to the start state: no windows' logs, an empty registry, the default
-// special folders, real sleeps, no launching, no modal driver, the arrow
-// cursor. Live windows, fonts and brushes are left alone.
+// Back to the start state: empty logs, an empty registry, the default
+// special folders, real sleeps, no launching (after waiting for the
+// processes started so far), no modal driver, the arrow cursor. Live
+// windows, fonts and brushes are left alone.
 void Reset();
 
 // ---- Dialogs
@@ -45,8 +47,8 @@ using ModalDriver = std::function<void(CDialog&)>;
 void SetModalDriver(ModalDriver driver);
 
 // Builds the dialog and runs OnInitDialog without a modal loop; false when
-// the template is missing. End it with a user action (or EndDialog), then
-// Destroy it, as DoModal would.
+// the template is missing or the dialog has a window already. End it with a user action (or
+// EndDialog), then Destroy it, as DoModal would.
 bool CreateDialog(CDialog& dlg);
 // The virtual DestroyWindow, as the end of DoModal calls it.
 bool Destroy(CDialog& dlg);

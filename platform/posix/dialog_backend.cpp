@@ -45,6 +45,7 @@ std::intptr_t CDialog::DoModal() { return DialogBackend::RunModal(*this); }
 void CDialog::EndDialog(int result) { DialogBackend::End(*this, result); }
 
 bool DialogBackend::Create(CDialog& dlg, WindowHandle owner) {
+  if (window_store::Find(dlg.GetSafeHwnd()) != nullptr) return false;  // one window at a time
   dlg.m_bEnded = false;
   dlg.m_nModalResult = -1;
   WindowObject* window = dialog_template::Build(dlg.m_nTemplateId);

@@ -91,12 +91,14 @@ void LogPaint(DcHandle dc, PaintEvent::Kind kind) {
 
 }  // namespace
 
+// The paint's record is its device context: there is nothing else to keep.
 CPaintDC::CPaintDC(CWnd& wnd) : m_wnd(wnd) {
   m_hDC = gdi_store::CreateDc(window_store::Find(m_wnd.GetSafeHwnd()));
+  m_pPaintStruct = m_hDC;
   LogPaint(m_hDC, PaintEvent::Kind::BeginPaint);
 }
 
 CPaintDC::~CPaintDC() {
   LogPaint(m_hDC, PaintEvent::Kind::EndPaint);
-  gdi_store::DeleteDc(m_hDC);
+  gdi_store::DeleteDc(static_cast<DcHandle>(m_pPaintStruct));
 }

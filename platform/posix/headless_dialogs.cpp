@@ -10,6 +10,7 @@
 namespace headless {
 
 void Reset() {
+  WaitLaunchedProcesses();
   headless_state::GetLogs() = headless_state::Logs{};
   headless_state::Settings fresh;
   fresh.specialFolders = headless_state::DefaultSpecialFolders();

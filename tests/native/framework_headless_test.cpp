@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr std::uint32_t kWsVisible = 0x10000000;
 constexpr std::uint32_t kWsTabStop = 0x00010000;
 constexpr std::uint32_t kLvsSortAscending = 0x0010;
 constexpr std::uint32_t kBsAutoCheckBox = 0x3;
