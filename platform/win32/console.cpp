@@ -9,6 +9,8 @@ namespace {
 
 bool IsUsable(HANDLE handle) {
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
+  // FILE_TYPE_UNKNOWN is also the answer for a valid handle of no known kind.
+  ::SetLastError(NO_ERROR);
   return ::GetFileType(handle) != FILE_TYPE_UNKNOWN || ::GetLastError() == NO_ERROR;
 }
 

@@ -62,6 +62,10 @@ class ProbeDialog : public CDialog {
   bool OnInitDialog() override {
     hwndAtInit = Hwnd(*this);
     CDialog::OnInitDialog();
+    if (endInInit != 0) {
+      EndDialog(endInInit);
+      return true;
+    }
     ::PostMessageA(Hwnd(*this), kRunScenario, 0, 0);
     return true;
   }
@@ -123,6 +127,7 @@ class ProbeDialog : public CDialog {
   int launch = 0;
   std::string hint;
   HWND hwndAtInit = nullptr;
+  int endInInit = 0;
   int destroyCalls = 0;
   bool windowAliveAtDestroy = false;
   int cancelCalls = 0;
@@ -164,6 +169,20 @@ TEST(FrameworkDialog, DialogWithoutVisibleStyleIsShown) {
   });
   EXPECT_EQ(kIdOk, dlg.DoModal());
   EXPECT_TRUE(visible);
+}
+
+TEST(FrameworkDialog, EndingInOnInitDialogSkipsTheLoop) {
+  bool scenarioRan = false;
+  ProbeDialog dlg(IDD_TOLVANE_DIALOG, [&](ProbeDialog& self) {
+    scenarioRan = true;
+    self.EndDialog(kIdOk);
+  });
+  dlg.endInInit = 5;
+  EXPECT_EQ(5, dlg.DoModal());
+  EXPECT_FALSE(scenarioRan);
+  EXPECT_EQ(1, dlg.destroyCalls);
+  EXPECT_TRUE(dlg.windowAliveAtDestroy);
+  EXPECT_FALSE(::IsWindow(dlg.hwndAtInit));
 }
 
 TEST(FrameworkDialog, MissingTemplateFailsWithMinusOne) {
