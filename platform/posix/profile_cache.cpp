@@ -55,6 +55,34 @@ bool FolderExists(const std::string& hostPath) {
   return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// Reads the whole file, expected to hold size bytes (it may have changed
+// since). False when it grows past the size limit or cannot be read.
+bool ReadAll(int fd, std::size_t size, std::string& bytes) {
+  bytes.assign(size, '\0');
+  std::size_t total = 0;
+  while (total < bytes.size()) {
+    const ssize_t got = read(fd, &bytes[total], bytes.size() - total);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) break;
+    total += static_cast<std::size_t>(got);
+  }
+  bytes.resize(total);
+  if (total < size) return true;
+  // The file grew after its size was taken.
+  char more[65536];
+  for (;;) {
+    const ssize_t got = read(fd, more, sizeof(more));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) break;
+    if (bytes.size() + static_cast<std::size_t>(got) > ProfileCache::kMaxFileSize) return false;
+    bytes.append(more, static_cast<std::size_t>(got));
+  }
+  if (bytes.capacity() > bytes.size() + bytes.size() / 8) bytes.shrink_to_fit();
+  return true;
+}
+
 class FileDescriptor {
  public:
   explicit FileDescriptor(int fd) : m_fd(fd) {}
@@ -155,20 +183,11 @@ const ProfileParser& ProfileCache::Load(const std::string& hostPath, Entry* entr
     Drop(hostPath);
     return missing ? m_missing : m_unreadable;
   }
-  std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
-  std::size_t total = 0;
-  for (;;) {
-    if (total == bytes.size()) {
-      // The file may have grown since fstat.
-      if (bytes.size() >= kMaxFileSize) break;
-      bytes.resize(std::min<std::size_t>(kMaxFileSize, bytes.size() + 65536));
-    }
-    const ssize_t got = read(file.Get(), &bytes[total], bytes.size() - total);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    total += static_cast<std::size_t>(got);
+  std::string bytes;
+  if (!ReadAll(file.Get(), static_cast<std::size_t>(info.st_size), bytes)) {
+    Drop(hostPath);
+    return m_unreadable;
   }
-  bytes.resize(total);
 
   const std::uint64_t hash = ContentHash(bytes);
   const std::int64_t lastChange =

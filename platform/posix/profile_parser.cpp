@@ -180,6 +180,7 @@ std::uint32_t TextToInteger(const Unit* text, std::size_t length) {
 
 // --- HashIndex --------------------------------------------------------------
 
+// Makes room for count entries at a load of at most three quarters.
 void ProfileParser::HashIndex::Reserve(std::size_t count) {
   std::size_t capacity = 16;
   while (capacity * 3 < count * 4) capacity *= 2;
@@ -210,7 +211,7 @@ std::int64_t ProfileParser::HashIndex::Find(std::uint32_t hash, Matches matches)
 }
 
 void ProfileParser::HashIndex::Insert(std::uint32_t hash, std::uint32_t index) {
-  if ((m_count + 1) * 4 > m_slots.size() * 3) Reserve(std::max<std::size_t>(16, m_count * 2));
+  if ((m_count + 1) * 4 > m_slots.size() * 3) Reserve(m_slots.size() + 1);
   const std::size_t mask = m_slots.size() - 1;
   std::size_t i = hash & mask;
   while (m_slots[i] != 0) i = (i + 1) & mask;

@@ -86,7 +86,6 @@ class ProfileParser {
     std::size_t MemoryUsage() const { return m_slots.capacity() * sizeof(std::uint64_t); }
 
    private:
-    void Grow();
     std::vector<std::uint64_t> m_slots;
     std::size_t m_count = 0;
   };
