@@ -24,16 +24,8 @@ std::vector<std::string> DriverEnvironment() {
   return entries;
 }
 
-}  // namespace
-
-std::string DriverFolder() {
-  char path[MAX_PATH] = {};
-  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string folder(path, length);
-  const std::string::size_type slash = folder.find_last_of("\\/");
-  return slash == std::string::npos ? std::string(".") : folder.substr(0, slash);
-}
-
+// The driver's variables with `settings` applied, sorted by name as the
+// platform expects of an environment block.
 std::string BuildEnvironmentBlock(const std::vector<EnvSetting>& settings) {
   std::vector<std::string> entries = DriverEnvironment();
   for (const EnvSetting& setting : settings) {
@@ -55,6 +47,16 @@ std::string BuildEnvironmentBlock(const std::vector<EnvSetting>& settings) {
   }
   block.push_back('\0');
   return block;
+}
+
+}  // namespace
+
+std::string DriverFolder() {
+  char path[MAX_PATH] = {};
+  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string folder(path, length);
+  const std::string::size_type slash = folder.find_last_of("\\/");
+  return slash == std::string::npos ? std::string(".") : folder.substr(0, slash);
 }
 
 TolvaneProcess::TolvaneProcess(UniqueHandle process, UniqueHandle thread, DWORD processId,

@@ -46,7 +46,3 @@ class TolvaneProcess {
   DWORD m_processId;
   DWORD m_threadId;
 };
-
-// The environment block: the driver's variables with `settings` applied,
-// sorted by name as the platform expects.
-std::string BuildEnvironmentBlock(const std::vector<EnvSetting>& settings);
