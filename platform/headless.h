@@ -142,12 +142,14 @@ SetCursorResult SetCursorOver(CWnd& control);
 // ---- Message boxes, the shell and the clock
 
 struct MessageBoxRecord {
-  int stringId = 0;
+  int stringId = 0;  // 0 for the shell's own error box
   std::string text;
   std::string caption;
-  unsigned type = 0;  // MB_OK | MB_ICONEXCLAMATION = 0x30
+  unsigned type = 0;  // AfxMessageBox: MB_OK | MB_ICONEXCLAMATION = 0x30
 };
-// AfxMessageBox records the box and answers kIdOk.
+// AfxMessageBox records the box and answers kIdOk. A failed ShellCopy that
+// is not silent records the shell's error box: caption "Error Copying File
+// or Folder", text "Cannot copy <name>: <reason>", type MB_ICONERROR (0x10).
 const std::vector<MessageBoxRecord>& MessageBoxes();
 void ClearMessageBoxes();
 
@@ -183,8 +185,9 @@ int WaitCursorShows();
 int WaitCursorHides();
 CursorHandle CurrentCursor();
 
-// One line per outside effect, in order: "MessageBox 116", "ShellOpen <target>
-// <show>", "ShellCopy <source> -> <destination> = <result>", "Sleep 50",
+// One line per outside effect, in order: "MessageBox 116", "MessageBox 0
+// <text>" (the shell's error box), "ShellOpen <target> <show>", "ShellCopy
+// <source> -> <destination> = <result>", "Sleep 50",
 // "WaitCursor on", "WaitCursor off", "DialogOpen 101", "DialogEnd 101 2".
 const std::vector<std::string>& Journal();
 void ClearJournal();

@@ -1,8 +1,9 @@
 // The shell's copy of one file, on the host: the data goes to a temporary
 // file beside the destination, which is then renamed over it, so that the
 // destination holds either its old content or the whole new one. Missing
-// folders are made; an existing file is replaced without asking. There is no
-// user interface, so the mode does not matter.
+// folders are made; an existing file is replaced without asking. A failure
+// is told to the user as the shell tells it, in an error box (recorded with
+// the message boxes), unless the copy is silent.
 #include "platform/files.h"
 
 #include "platform/posix/headless_state.h"
@@ -52,6 +53,33 @@ int FromErrno(int error) {
       return kErrorFilenameTooLong;
     default:
       return kDeUnknown;
+  }
+}
+
+// The shell's error box for a failed copy.
+constexpr unsigned kMbIconError = 0x10;
+const char* const kErrorCaption = "Error Copying File or Folder";
+
+const char* Reason(int code) {
+  switch (code) {
+    case kErrorFileNotFound:
+      return "The system cannot find the file specified.";
+    case kErrorPathNotFound:
+      return "The system cannot find the path specified.";
+    case kErrorAccessDenied:
+      return "Access is denied.";
+    case kErrorNotSupported:
+      return "The request is not supported.";
+    case kErrorDiskFull:
+      return "There is not enough space on the disk.";
+    case kErrorAlreadyExists:
+      return "Cannot create a file when that file already exists.";
+    case kErrorFilenameTooLong:
+      return "The filename or extension is too long.";
+    case kDeSameFile:
+      return "The source and destination file names are the same.";
+    default:
+      return "An unknown error occurred.";
   }
 }
 
@@ -155,11 +183,19 @@ int CopyFile(const std::string& source, std::string destination) {
 }  // namespace
 
 ShellCopyResult ShellCopy(const std::string& source, const std::string& destination,
-                          ShellCopyMode) {
+                          ShellCopyMode mode) {
   ShellCopyResult result;
   result.shellResult = CopyFile(ToPosixPath(source), ToPosixPath(destination));
   headless_state::GetLogs().shellCopies.push_back({source, destination, result.shellResult});
   headless_state::Note("ShellCopy " + source + " -> " + destination + " = " +
                        std::to_string(result.shellResult));
+  if (result.shellResult != 0 && mode == ShellCopyMode::Interactive) {
+    headless::MessageBoxRecord box;
+    box.text = "Cannot copy " + FileName(ToPosixPath(source)) + ": " + Reason(result.shellResult);
+    box.caption = kErrorCaption;
+    box.type = kMbIconError;
+    headless_state::GetLogs().messageBoxes.push_back(box);
+    headless_state::Note("MessageBox 0 " + box.text);
+  }
   return result;
 }

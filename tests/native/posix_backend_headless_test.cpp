@@ -129,6 +129,42 @@ TEST_F(PosixBackend, CopyRefusesFoldersAndCopiesIntoAnExistingFolder) {
   EXPECT_EQ(0, headless::ShellCopies()[1].result);
 }
 
+// The user hears of a failed copy from the shell's error box, unless the
+// copy was asked to be silent; the caller only gets the result.
+TEST_F(PosixBackend, FailedCopyShowsTheShellsErrorBoxUnlessSilent) {
+  TempFolder folder;
+  folder.WriteFile("pkg/a.hex", "firmware");
+  folder.WriteFile("root/bus", "a file where a folder must go");
+  const std::string source = folder.WinPath("pkg\\a.hex");
+  const std::string blocked = folder.WinPath("root\\bus\\x\\a.hex");
+  struct BoxCase {
+    const char* name;
+    std::string destination;
+    ShellCopyMode mode;
+    bool succeeds;
+    bool box;
+  };
+  const BoxCase cases[] = {
+      {"failed, interactive", blocked, ShellCopyMode::Interactive, false, true},
+      {"failed, silent", blocked, ShellCopyMode::Silent, false, false},
+      {"copied", folder.WinPath("out\\a.hex"), ShellCopyMode::Interactive, true, false},
+  };
+  for (const BoxCase& copy : cases) {
+    SCOPED_TRACE(copy.name);
+    headless::ClearMessageBoxes();
+    const ShellCopyResult result = ShellCopy(source, copy.destination, copy.mode);
+    EXPECT_EQ(copy.succeeds, result.Succeeded());
+    ASSERT_EQ(copy.box ? 1u : 0u, headless::MessageBoxes().size());
+    if (copy.box) {
+      const headless::MessageBoxRecord& box = headless::MessageBoxes()[0];
+      EXPECT_EQ("Error Copying File or Folder", box.caption);
+      EXPECT_EQ(0, box.stringId);
+      EXPECT_EQ(0x10u, box.type);
+      EXPECT_NE(std::string::npos, box.text.find("a.hex")) << box.text;
+    }
+  }
+}
+
 TEST_F(PosixBackend, CopyKeepsTheSourcesModeAndTime) {
   TempFolder folder;
   folder.WriteFile("pkg/tool.exe", "#!/bin/sh\n");
