@@ -47,8 +47,8 @@ using ModalDriver = std::function<void(CDialog&)>;
 void SetModalDriver(ModalDriver driver);
 
 // Builds the dialog and runs OnInitDialog without a modal loop; false when
-// the template is missing or the dialog has a window already. End it with a user action (or
-// EndDialog), then Destroy it, as DoModal would.
+// the template is missing or the dialog has a window already. End it with a
+// user action (or EndDialog), then Destroy it, as DoModal would.
 bool CreateDialog(CDialog& dlg);
 // The virtual DestroyWindow, as the end of DoModal calls it.
 bool Destroy(CDialog& dlg);
