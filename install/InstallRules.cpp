@@ -43,7 +43,9 @@ InstallRefusal CheckRelativePath(const std::string& relPath) {
 }
 
 InstallRefusal CheckCouplerType(const std::string& couplerType) {
-  if (couplerType == "." || couplerType == "..") return InstallRefusal::BadCouplerType;
+  // "." and ".." climb; any other name of dots alone loses them on the platform.
+  if (!couplerType.empty() && IsOnlyDotsAndBlanks(couplerType))
+    return InstallRefusal::BadCouplerType;
   for (char ch : {'\\', '/', ':'}) {
     if (MbFindFirst(couplerType, ch) != std::string::npos) return InstallRefusal::BadCouplerType;
   }

@@ -41,10 +41,10 @@ TEST_F(SetupTest, CopiesIntoEveryRootAndTicksEachRow) {
   for (const char* root : {"kbr-root", "qio-root"}) {
     SCOPED_TRACE(root);
     const std::string r = std::string(root) + "/";
-    EXPECT_EQ(temp_.ReadFile("FWSetup/a.bif"), temp_.ReadFile(r + "bus/AB-12/info/a.bif"));
-    EXPECT_EQ("firmware A", temp_.ReadFile(r + "bus/ab-12/firmware/a.hex"));
-    EXPECT_EQ("loader", temp_.ReadFile(r + "bus/ab-12/fwl/l.hex"));
-    EXPECT_EQ("not listed", temp_.ReadFile(r + "bus/ab-12/param/extra.txt"));
+    EXPECT_EQ(temp_->ReadFile("FWSetup/a.bif"), temp_->ReadFile(r + "bus/AB-12/info/a.bif"));
+    EXPECT_EQ("firmware A", temp_->ReadFile(r + "bus/ab-12/firmware/a.hex"));
+    EXPECT_EQ("loader", temp_->ReadFile(r + "bus/ab-12/fwl/l.hex"));
+    EXPECT_EQ("not listed", temp_->ReadFile(r + "bus/ab-12/param/extra.txt"));
   }
   EXPECT_EQ(5, ImageOf(dlg, "a.bif"));
   EXPECT_EQ(5, ImageOf(dlg, "a.hex"));
@@ -78,17 +78,18 @@ TEST_F(SetupTest, TicksStayVisibleWhileSetupRuns) {
 }
 
 TEST_F(SetupTest, UnsafeAndFailingFilesGetTheRedCross) {
-  AddPackageFile("evil.bif", "[E]\nFW=.\\...\\x\\p.bpf\nFWL=C:\\Windows\\l.hex\n");
-  temp_.WriteFile("kbr-root/bus/ab-12", "a file standing where a folder must be");
+  // Each ".\" loses its dot when read and again when installed: four dots climb.
+  AddPackageFile("evil.bif", "[E]\nFW=.\\....\\x\\p.bpf\nFWL=C:\\Windows\\l.hex\n");
+  temp_->WriteFile("kbr-root/bus/ab-12", "a file standing where a folder must be");
   SetKbr(Win("kbr-app"), Win("kbr-root"));
   TestableDlg& dlg = Open();
   ASSERT_TRUE(headless::Click(dlg, IDC_BUTTON_SETUP));
 
   EXPECT_EQ(4, ImageOf(dlg, "a.hex"));  // its folder cannot be made
   EXPECT_EQ(4, ImageOf(dlg, "p.bpf"));  // refused: climbs out of the root
-  EXPECT_FALSE(temp_.Exists("x/p.bpf"));
-  EXPECT_FALSE(temp_.Exists("kbr-root/../x/p.bpf"));
-  EXPECT_EQ("a file standing where a folder must be", temp_.ReadFile("kbr-root/bus/ab-12"));
+  EXPECT_FALSE(temp_->Exists("x/p.bpf"));
+  EXPECT_FALSE(temp_->Exists("kbr-root/../x/p.bpf"));
+  EXPECT_EQ("a file standing where a folder must be", temp_->ReadFile("kbr-root/bus/ab-12"));
   EXPECT_EQ(5, ImageOf(dlg, "a.bif"));  // info\ of AB-12 is another folder
   // The portable backend tells the user of the failed copy.
   EXPECT_FALSE(headless::MessageBoxes().empty());
@@ -100,8 +101,8 @@ TEST_F(SetupTest, InstallOperationsReportWhatHappened) {
   EXPECT_TRUE(dlg.InstallFile(".\\bus\\x\\a.hex"));
   EXPECT_FALSE(dlg.InstallFile(""));
   EXPECT_FALSE(dlg.InstallFile(".\\bus\\x\\missing.hex"));
-  EXPECT_FALSE(dlg.InstallFile(".\\..\\a.hex"));
-  EXPECT_EQ("firmware A", temp_.ReadFile("kbr-root/bus/x/a.hex"));
+  EXPECT_FALSE(dlg.InstallFile(".\\...\\a.hex"));  // becomes \..\a.hex
+  EXPECT_EQ("firmware A", temp_->ReadFile("kbr-root/bus/x/a.hex"));
 }
 
 struct LaunchCase {
@@ -130,8 +131,8 @@ TEST_F(SetupTest, FinishLaunchesTheFittingTool) {
     SetUp();
     if (c.kbr) SetKbr(Win("kbr-app"), Win("kbr-root"));
     if (c.qio) SetQio(Win("qio-root"));
-    for (const char* exe : c.kbrFiles) temp_.WriteFile(std::string("kbr-app/") + exe, "exe");
-    if (c.qioExe) temp_.WriteFile("qio-root/ZelkUpdate.exe", "exe");
+    for (const char* exe : c.kbrFiles) temp_->WriteFile(std::string("kbr-app/") + exe, "exe");
+    if (c.qioExe) temp_->WriteFile("qio-root/ZelkUpdate.exe", "exe");
     TestableDlg& dlg = Open();
     ASSERT_TRUE(headless::Click(dlg, IDC_BUTTON_SETUP));
     EXPECT_EQ(LoadStringText(c.kbr ? IDS_LAUNCH_KBR : IDS_LAUNCH_QIO),
@@ -160,7 +161,7 @@ TEST_F(SetupTest, FinishLaunchesTheFittingTool) {
 TEST_F(SetupTest, UntickedBoxOrEscOnTheWelcomePageLaunchesNothing) {
   SetKbr(Win("kbr-app"), Win("kbr-root"));
   SetQio(Win("qio-root"));
-  temp_.WriteFile("kbr-app/ZKBRUPDT.EXE", "exe");
+  temp_->WriteFile("kbr-app/ZKBRUPDT.EXE", "exe");
   {
     TestableDlg& dlg = Open();
     ASSERT_TRUE(headless::PressEscape(dlg));
@@ -170,7 +171,7 @@ TEST_F(SetupTest, UntickedBoxOrEscOnTheWelcomePageLaunchesNothing) {
   SetUp();
   SetKbr(Win("kbr-app"), Win("kbr-root"));
   SetQio(Win("qio-root"));
-  temp_.WriteFile("kbr-app/ZKBRUPDT.EXE", "exe");
+  temp_->WriteFile("kbr-app/ZKBRUPDT.EXE", "exe");
   TestableDlg& dlg = Open();
   ASSERT_TRUE(headless::Click(dlg, IDC_BUTTON_SETUP));
   ASSERT_TRUE(headless::Click(dlg, IDC_CHECK_LAUNCH));  // untick

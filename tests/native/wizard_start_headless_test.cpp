@@ -114,13 +114,13 @@ struct Discovery {
   const char* name;
   const char* appPath;
   const char* busRoot;
-  const char* qioRoot;
+  const char* qioValue;
   bool kbr, qio;
   std::string kbrRoot, qioRoot;
 };
 
 TEST_F(WizardTest, DiscoveryOfTheUpdateTools) {
-  const std::string fallback = Win("ProgramData") + "\\ZELK Software\\ZELK-KBR-Firmware";
+  const std::string fallback = "(common application data)\\ZELK Software\\ZELK-KBR-Firmware";
   const std::vector<Discovery> cases = {
       {"KBR with its root", "C:\\Kbr", "D:\\Fw", "", true, false, "D:\\Fw", ""},
       {"KBR without BusRoot", "C:\\Kbr", "", "", true, false, fallback, ""},
@@ -134,12 +134,14 @@ TEST_F(WizardTest, DiscoveryOfTheUpdateTools) {
     TearDown();
     SetUp();
     SetKbr(c.appPath, c.busRoot);
-    if (*c.qioRoot) SetQio(c.qioRoot);
+    if (*c.qioValue) SetQio(c.qioValue);
     TestableDlg& dlg = Open();
     EXPECT_EQ(c.kbr, dlg.m_bKbrTool);
     EXPECT_EQ(c.qio, dlg.m_bQioTool);
     EXPECT_EQ(c.kbr || c.qio, dlg.m_bToolFound);
-    EXPECT_EQ(c.kbrRoot, dlg.m_strKbrBusRoot);
+    std::string kbrRoot = c.kbrRoot;
+    if (kbrRoot == fallback) kbrRoot = Win("ProgramData") + "\\ZELK Software\\ZELK-KBR-Firmware";
+    EXPECT_EQ(kbrRoot, dlg.m_strKbrBusRoot);
     EXPECT_EQ(c.qioRoot, dlg.m_strQioBusRoot);
     EXPECT_EQ(c.qioRoot, dlg.m_strQioRoot);
   }

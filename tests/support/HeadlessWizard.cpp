@@ -1,6 +1,9 @@
 #include "tests/support/HeadlessWizard.h"
 
+#include "kit/TextHelpers.h"
+#include "platform/app.h"
 #include "platform/files.h"
+#include "res/resource.h"
 
 #include <cstdint>
 
@@ -19,11 +22,19 @@ void SetString(const std::string& key, const char* name, const std::string& valu
 }  // namespace
 
 void WizardTest::SetUp() {
+  // The application object names the message boxes, as the program's own does.
+  static CWinApp* const app = [] {
+    auto* created = new CWinApp(nullptr);
+    created->SetAppNameFromTitle(LoadStringText(IDS_APP_TITLE));
+    return created;
+  }();
+  ASSERT_EQ(app, AfxGetApp());
   headless::Reset();
   headless::SetSleepScale(0);
-  headless::SetSpecialFolder(kCsidlCommonAppData, temp_.WinPath("ProgramData"));
-  tempVar_ = std::make_unique<ScopedEnv>("TEMP", temp_.WinPath());
-  temp_.MakeFolder("FWSetup");
+  temp_ = std::make_unique<TempFolder>();
+  headless::SetSpecialFolder(kCsidlCommonAppData, temp_->WinPath("ProgramData"));
+  tempVar_ = std::make_unique<ScopedEnv>("TEMP", temp_->WinPath());
+  temp_->MakeFolder("FWSetup");
 }
 
 void WizardTest::TearDown() {
@@ -33,6 +44,8 @@ void WizardTest::TearDown() {
     dlg_.reset();
   }
   headless::Reset();
+  tempVar_.reset();
+  temp_.reset();
 }
 
 void WizardTest::SetKbr(const std::string& appPath, const std::string& busRoot) {
@@ -43,7 +56,7 @@ void WizardTest::SetKbr(const std::string& appPath, const std::string& busRoot) 
 void WizardTest::SetQio(const std::string& root) { SetString(kQioKey, "ROOT", root); }
 
 void WizardTest::AddPackageFile(const std::string& name, const std::string& content) {
-  temp_.WriteFile("FWSetup/" + name, content);
+  temp_->WriteFile("FWSetup/" + name, content);
 }
 
 TestableDlg& WizardTest::Open() {

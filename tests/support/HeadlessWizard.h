@@ -50,10 +50,10 @@ class WizardTest : public ::testing::Test {
   // Starts the wizard (OnInitDialog) on headless windows.
   TestableDlg& Open();
 
-  std::string Host(const std::string& relative) const { return temp_.HostPath(relative); }
-  std::string Win(const std::string& relative) const { return temp_.WinPath(relative); }
+  std::string Host(const std::string& relative) const { return temp_->HostPath(relative); }
+  std::string Win(const std::string& relative) const { return temp_->WinPath(relative); }
 
-  TempFolder temp_;
+  std::unique_ptr<TempFolder> temp_;  // a fresh one for every SetUp
   std::unique_ptr<ScopedEnv> tempVar_;
   std::unique_ptr<TestableDlg> dlg_;
 };

@@ -22,7 +22,9 @@ std::string Slashes(std::string path, char from, char to) {
 TempFolder::TempFolder() {
   static std::atomic<unsigned> counter{0};
   const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-  const fs::path path = fs::temp_directory_path() /
+  // Tests point TEMP at folders of their own; the base is taken once, before.
+  static const fs::path base = fs::temp_directory_path();
+  const fs::path path = base /
                         ("tolvane-test-" + std::to_string(stamp) + "-" + std::to_string(++counter));
   fs::create_directories(path);
   m_hostPath = path.string();
