@@ -11,6 +11,17 @@ namespace {
 struct SharedCache {
   std::mutex mutex;
   ProfileCache cache;
+  // The reader asks about one file many times in a row.
+  std::string lastFile;
+  std::string lastHostPath;
+
+  const ProfileParser& Get(const std::string& file) {
+    if (file != lastFile || lastFile.empty()) {
+      lastFile = file;
+      lastHostPath = ToPosixPath(file);
+    }
+    return cache.Get(lastHostPath);
+  }
 };
 
 SharedCache& Shared() {
@@ -23,7 +34,7 @@ SharedCache& Shared() {
 std::uint32_t GetSectionNames(char* buffer, std::uint32_t size, const std::string& file) {
   SharedCache& shared = Shared();
   const std::lock_guard<std::mutex> lock(shared.mutex);
-  return shared.cache.Get(ToPosixPath(file)).GetSectionNames(buffer, size);
+  return shared.Get(file).GetSectionNames(buffer, size);
 }
 
 std::uint32_t GetString(const std::string& section, const std::string& key,
@@ -31,15 +42,15 @@ std::uint32_t GetString(const std::string& section, const std::string& key,
                         const std::string& file) {
   SharedCache& shared = Shared();
   const std::lock_guard<std::mutex> lock(shared.mutex);
-  return shared.cache.Get(ToPosixPath(file))
-      .GetString(section.c_str(), key.c_str(), defaultValue.c_str(), buffer, size);
+  return shared.Get(file).GetString(section.c_str(), key.c_str(), defaultValue.c_str(), buffer,
+                                    size);
 }
 
 std::uint32_t GetInt(const std::string& section, const std::string& key, int defaultValue,
                      const std::string& file) {
   SharedCache& shared = Shared();
   const std::lock_guard<std::mutex> lock(shared.mutex);
-  return shared.cache.Get(ToPosixPath(file)).GetInt(section.c_str(), key.c_str(), defaultValue);
+  return shared.Get(file).GetInt(section.c_str(), key.c_str(), defaultValue);
 }
 
 }  // namespace profile

@@ -9,9 +9,16 @@
 namespace profile {
 namespace {
 
-// A change may keep a file's time stamp for this long (the coarsest file
-// systems count in two-second steps).
-constexpr std::int64_t kStampSettleNanoseconds = 2'000'000'000;
+// How long a change may leave a file's time stamps as they were: file
+// systems that store fractions of a second take them from a clock that moves
+// at least every 10 ms; the coarsest ones count in two-second steps.
+constexpr std::int64_t kFineStampSettle = 50'000'000;
+constexpr std::int64_t kCoarseStampSettle = 2'000'000'000;
+
+std::int64_t StampSettleTime(const struct stat& info) {
+  return info.st_mtim.tv_nsec == 0 && info.st_ctim.tv_nsec == 0 ? kCoarseStampSettle
+                                                                : kFineStampSettle;
+}
 
 std::int64_t ToNanoseconds(const timespec& time) {
   return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
@@ -140,13 +147,18 @@ std::size_t ProfileCache::MemoryUsage() const {
 }
 
 ProfileCache::Entry* ProfileCache::Find(const std::string& hostPath) {
+  if (m_lastFound != nullptr && m_lastFound->path == hostPath) return m_lastFound;
   for (const auto& entry : m_entries) {
-    if (entry->path == hostPath) return entry.get();
+    if (entry->path == hostPath) {
+      m_lastFound = entry.get();
+      return m_lastFound;
+    }
   }
   return nullptr;
 }
 
 void ProfileCache::Drop(const std::string& hostPath) {
+  m_lastFound = nullptr;
   m_entries.erase(
       std::remove_if(m_entries.begin(), m_entries.end(),
                      [&](const std::unique_ptr<Entry>& entry) { return entry->path == hostPath; }),
@@ -192,7 +204,7 @@ const ProfileParser& ProfileCache::Load(const std::string& hostPath, Entry* entr
   const std::uint64_t hash = ContentHash(bytes);
   const std::int64_t lastChange =
       std::max(ToNanoseconds(info.st_mtim), ToNanoseconds(info.st_ctim));
-  const bool settled = lastChange + kStampSettleNanoseconds < readStart;
+  const bool settled = lastChange + StampSettleTime(info) < readStart;
   if (entry != nullptr && entry->contentHash == hash && entry->contentSize == bytes.size()) {
     entry->stamp = StampOf(info);
     entry->settled = settled;
@@ -223,6 +235,7 @@ void ProfileCache::Evict(const Entry* keep) {
       if (it->get() == keep) continue;
       if (oldest == m_entries.end() || (*it)->lastUse < (*oldest)->lastUse) oldest = it;
     }
+    if (oldest->get() == m_lastFound) m_lastFound = nullptr;
     m_entries.erase(oldest);
   }
 }

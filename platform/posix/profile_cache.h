@@ -1,10 +1,12 @@
 // Parsed profile files by path, so that the many small reads of a description
 // file parse it once. Each read checks the file (stat): an entry serves only
 // while the file's identity, size and times are those it was parsed with.
-// Because a file system may keep a change within the same time stamp, a file
-// changed in the last two seconds is also compared by content before its
-// entry is used. Old entries make way when the cache holds more than its
-// memory budget or entry count (the entry in use always stays).
+// Because a change may keep the time stamps of a change just before (within
+// the file system's time step: a few milliseconds, or two seconds where it
+// stores whole seconds), a file changed that recently is compared by content
+// as well before its entry is used. Old entries make way when the cache
+// holds more than its memory budget or entry count (the entry in use always
+// stays).
 #pragma once
 
 #include "platform/posix/profile_parser.h"
@@ -61,6 +63,7 @@ class ProfileCache {
   std::size_t m_memoryBudget;
   std::size_t m_maxEntries;
   std::uint64_t m_useCounter = 0;
+  Entry* m_lastFound = nullptr;
   ProfileParser m_missing;
   ProfileParser m_unreadable;
 };

@@ -33,6 +33,71 @@ std::uint32_t HashName(const Unit* name, std::size_t length) {
   return hash;
 }
 
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+// The eight bytes with 'A'-'Z' turned into 'a'-'z'.
+std::uint64_t LowerAsciiWord(std::uint64_t word) {
+  const std::uint64_t low = word & ~kHighBits;
+  const std::uint64_t atLeastA = low + (0x80 - 'A') * kEveryByte;
+  const std::uint64_t aboveZ = low + (0x80 - 'Z' - 1) * kEveryByte;
+  const std::uint64_t upper = atLeastA & ~aboveZ & ~word & kHighBits;
+  return word | (upper >> 2);
+}
+
+// Names of code page 1252 text are hashed eight bytes at a time.
+template <>
+std::uint32_t HashName(const unsigned char* name, std::size_t length) {
+  std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ length;
+  std::size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, name + i, sizeof(word));
+    hash = (hash ^ LowerAsciiWord(word)) * 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 29;
+  }
+  if (i < length) {
+    std::uint64_t word = 0;
+    for (std::size_t k = length; k > i; --k) word = (word << 8) | name[k - 1];
+    hash = (hash ^ LowerAsciiWord(word)) * 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 29;
+  }
+  return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+}
+
+// The end of the line that starts at pos: the first CR or LF, or the end.
+template <typename Unit>
+std::size_t FindLineEnd(const Unit* text, std::size_t pos, std::size_t length) {
+  while (pos < length && text[pos] != '\n' && text[pos] != '\r') ++pos;
+  return pos;
+}
+
+template <>
+std::size_t FindLineEnd(const unsigned char* text, std::size_t pos, std::size_t length) {
+  for (; pos + 8 <= length; pos += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text + pos, sizeof(word));
+    const std::uint64_t lf = word ^ ('\n' * kEveryByte);
+    const std::uint64_t cr = word ^ ('\r' * kEveryByte);
+    const std::uint64_t found = ((lf - kEveryByte) & ~lf) | ((cr - kEveryByte) & ~cr);
+    if ((found & kHighBits) != 0) break;
+  }
+  while (pos < length && text[pos] != '\n' && text[pos] != '\r') ++pos;
+  return pos;
+}
+
+template <typename Unit>
+std::size_t FindEquals(const Unit* text, std::size_t start, std::size_t end) {
+  while (start < end && text[start] != '=') ++start;
+  return start;
+}
+
+template <>
+std::size_t FindEquals(const unsigned char* text, std::size_t start, std::size_t end) {
+  const void* found = std::memchr(text + start, '=', end - start);
+  return found ? static_cast<std::size_t>(static_cast<const unsigned char*>(found) - text) : end;
+}
+
 std::uint32_t Mix(std::uint32_t hash) {
   hash ^= hash >> 16;
   hash *= 0x85EBCA6Bu;
@@ -63,6 +128,12 @@ std::size_t CutAtNul(const Unit* text, std::size_t start, std::size_t end) {
     if (text[i] == 0) return i;
   }
   return end;
+}
+
+template <>
+std::size_t CutAtNul(const unsigned char* text, std::size_t start, std::size_t end) {
+  const void* found = std::memchr(text + start, 0, end - start);
+  return found ? static_cast<std::size_t>(static_cast<const unsigned char*>(found) - text) : end;
 }
 
 char ToAnsi(unsigned char unit) { return static_cast<char>(unit); }
@@ -267,12 +338,14 @@ void ProfileParser::Build(const Unit* text, std::size_t length) {
   // Lines before the first header: the unnamed section, never listed.
   m_sections.push_back(Section{});
   m_sectionIndex.Insert(SectionHash(HashName(text, 0)), 0);
+  // Description lines take some 30 characters; the index grows if need be.
+  m_keyIndex.Reserve(std::min<std::size_t>(length / 48, std::size_t{1} << 16));
   bool indexing = true;
 
   std::size_t pos = 0;
   while (pos < length) {
     std::size_t start = pos;
-    while (pos < length && text[pos] != '\n' && text[pos] != '\r') ++pos;
+    pos = FindLineEnd(text, pos, length);
     std::size_t end = pos;
     while (pos < length && (text[pos] == '\n' || text[pos] == '\r')) ++pos;
 
@@ -323,8 +396,7 @@ void ProfileParser::OpenSection(const Unit* text, std::size_t offset, std::size_
 
 template <typename Unit>
 void ProfileParser::AddKey(const Unit* text, std::size_t start, std::size_t end) {
-  std::size_t equals = start;
-  while (equals < end && text[equals] != '=') ++equals;
+  const std::size_t equals = FindEquals(text, start, end);
   Key key{};
   std::size_t nameEnd = end;
   if (equals < end) {
