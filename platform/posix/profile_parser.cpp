@@ -7,7 +7,9 @@
 #include <utility>
 
 namespace profile {
-namespace {
+// Not an unnamed namespace: the Windows benchmark compiles this file into its
+// own, and the parser's member templates use these types.
+namespace parsing {
 
 // GetPrivateProfileIntA reads the value through a buffer of this many
 // characters, so at most 29 of them reach the conversion.
@@ -247,7 +249,9 @@ std::uint32_t TextToInteger(const Unit* text, std::size_t length) {
   return negative ? 0u - total : total;
 }
 
-}  // namespace
+}  // namespace parsing
+
+using namespace parsing;
 
 // --- HashIndex --------------------------------------------------------------
 

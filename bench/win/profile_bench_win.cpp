@@ -1,0 +1,200 @@
+// The platform's profile functions against the portable profile reader, side
+// by side in one process: a generated package of description files read the
+// way the description loader reads it (the section list of each file, then
+// every key of every section, each list up to its first missing index), and
+// the bytes of the same files merely read, as the floor.
+//
+//   profile_bench_win.exe [files [sections [list entries [rounds]]]]
+//
+// Defaults: 100 files of 100 sections, lists of 10 entries, 1 round. The
+// files get old time stamps, as files unpacked from an archive have (the
+// platform parses a file again on every call while its time stamp is recent).
+#include "platform/posix/profile_parser.h"
+#include "tests/support/ProfileCorpus.h"
+
+#include "platform/win32/win32.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+// The Windows build has no portable backend library: the reader's core and
+// the corpus generator are compiled in here.
+#include "platform/posix/profile_codepage.cpp"
+#include "platform/posix/profile_parser.cpp"
+#include "tests/support/ProfileCorpus.cpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Counts {
+  std::size_t sections = 0;
+  std::size_t calls = 0;
+  std::size_t bytes = 0;
+};
+
+std::string TempFolder() {
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  return std::string(temp) + "tolvane-profile-bench-" + std::to_string(GetCurrentProcessId());
+}
+
+void WriteOldFile(const std::string& path, const std::string& bytes) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    std::exit(1);
+  }
+  DWORD written = 0;
+  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  ULARGE_INTEGER time;
+  time.LowPart = now.dwLowDateTime;
+  time.HighPart = now.dwHighDateTime;
+  time.QuadPart -= 36000000000ull;  // an hour
+  FILETIME old;
+  old.dwLowDateTime = time.LowPart;
+  old.dwHighDateTime = time.HighPart;
+  SetFileTime(file, nullptr, nullptr, &old);
+  CloseHandle(file);
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::string bytes;
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return bytes;
+  LARGE_INTEGER size;
+  GetFileSizeEx(file, &size);
+  bytes.resize(static_cast<std::size_t>(size.QuadPart));
+  DWORD got = 0;
+  ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+  bytes.resize(got);
+  CloseHandle(file);
+  return bytes;
+}
+
+// The loader's reads of one file through any reader with the platform's
+// three functions.
+template <typename Names, typename Text, typename Integer>
+void ReadPackageFile(Names names, Text text, Integer integer, Counts& counts) {
+  std::vector<char> list(65535);
+  const std::uint32_t length = names(list.data(), 65535);
+  ++counts.calls;
+  char value[256];
+  for (std::uint32_t start = 0; start < length;) {
+    const std::string section(list.data() + start);
+    start += static_cast<std::uint32_t>(section.size()) + 1;
+    ++counts.sections;
+    counts.calls +=
+        ReadDescriptionSection([&](const std::string& key) { return text(section, key, value); },
+                               [&](const std::string& key) { return integer(section, key); });
+  }
+}
+
+Counts RunPlatform(const std::vector<std::string>& files) {
+  Counts counts;
+  for (const std::string& file : files) {
+    ReadPackageFile(
+        [&](char* buffer, DWORD size) {
+          return GetPrivateProfileSectionNamesA(buffer, size, file.c_str());
+        },
+        [&](const std::string& section, const std::string& key, char* value) {
+          return GetPrivateProfileStringA(section.c_str(), key.c_str(), "", value, 256,
+                                          file.c_str());
+        },
+        [&](const std::string& section, const std::string& key) {
+          return GetPrivateProfileIntA(section.c_str(), key.c_str(), 0, file.c_str());
+        },
+        counts);
+  }
+  return counts;
+}
+
+Counts RunPortable(const std::vector<std::string>& files) {
+  Counts counts;
+  for (const std::string& file : files) {
+    std::string bytes = ReadBytes(file);
+    counts.bytes += bytes.size();
+    const profile::ProfileParser parser = profile::ProfileParser::Parse(std::move(bytes));
+    ReadPackageFile(
+        [&](char* buffer, std::uint32_t size) { return parser.GetSectionNames(buffer, size); },
+        [&](const std::string& section, const std::string& key, char* value) {
+          return parser.GetString(section.c_str(), key.c_str(), "", value, 256);
+        },
+        [&](const std::string& section, const std::string& key) {
+          return parser.GetInt(section.c_str(), key.c_str(), 0);
+        },
+        counts);
+  }
+  return counts;
+}
+
+Counts RunBytesOnly(const std::vector<std::string>& files) {
+  Counts counts;
+  for (const std::string& file : files) counts.bytes += ReadBytes(file).size();
+  return counts;
+}
+
+template <typename Run>
+double Seconds(Run run, int rounds, Counts& counts) {
+  const auto start = Clock::now();
+  for (int round = 0; round < rounds; ++round) counts = run();
+  return std::chrono::duration<double>(Clock::now() - start).count() / rounds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const unsigned files = argc > 1 ? static_cast<unsigned>(std::atoi(argv[1])) : 100;
+  const unsigned sections = argc > 2 ? static_cast<unsigned>(std::atoi(argv[2])) : 100;
+  const unsigned listLength = argc > 3 ? static_cast<unsigned>(std::atoi(argv[3])) : 10;
+  const int rounds = argc > 4 ? std::atoi(argv[4]) : 1;
+
+  const std::string folder = TempFolder();
+  CreateDirectoryA(folder.c_str(), nullptr);
+  std::vector<std::string> paths;
+  std::size_t packageBytes = 0;
+  for (unsigned f = 0; f < files; ++f) {
+    const std::string text = MakeDescriptionFile(f, sections, listLength);
+    packageBytes += text.size();
+    paths.push_back(folder + "\\fw" + std::to_string(f) + ".bif");
+    WriteOldFile(paths.back(), text);
+  }
+
+  Counts platform;
+  Counts portable;
+  Counts bytesOnly;
+  const double platformSeconds = Seconds([&] { return RunPlatform(paths); }, rounds, platform);
+  const double portableSeconds = Seconds([&] { return RunPortable(paths); }, rounds, portable);
+  const double bytesSeconds = Seconds([&] { return RunBytesOnly(paths); }, rounds, bytesOnly);
+
+  std::printf("package: %u files x %u sections, lists of %u, %.1f MB, %d round(s)\n", files,
+              sections, listLength, static_cast<double>(packageBytes) / 1e6, rounds);
+  std::printf("%-28s %10s %12s %14s %12s\n", "reader", "seconds", "sections/s", "calls/s",
+              "x platform");
+  auto row = [&](const char* name, double seconds, const Counts& counts) {
+    std::printf("%-28s %10.4f %12.0f %14.0f %12.1f\n", name, seconds,
+                static_cast<double>(counts.sections) / seconds,
+                static_cast<double>(counts.calls) / seconds, platformSeconds / seconds);
+  };
+  row("platform GetPrivateProfile*", platformSeconds, platform);
+  row("portable ProfileParser", portableSeconds, portable);
+  std::printf("%-28s %10.4f %12.0f %14s %12.1f\n", "bytes only (floor)", bytesSeconds,
+              static_cast<double>(portable.sections) / bytesSeconds, "-",
+              platformSeconds / bytesSeconds);
+  std::printf("portable / bytes only: %.1f\n", portableSeconds / bytesSeconds);
+  if (platform.sections != portable.sections || platform.calls != portable.calls) {
+    std::printf("readers disagree: %zu/%zu sections, %zu/%zu calls\n", platform.sections,
+                portable.sections, platform.calls, portable.calls);
+  }
+
+  for (const std::string& path : paths) DeleteFileA(path.c_str());
+  RemoveDirectoryA(folder.c_str());
+  return 0;
+}
