@@ -6,7 +6,7 @@
 
 #include "platform/posix/app_path.h"
 #include "platform/posix/posix_path.h"
-#include "platform/posix/wildcard.h"
+#include "platform/wildcard.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

@@ -3,6 +3,7 @@
 // the next, so its result says whether another match follows.
 #include "platform/files.h"
 
+#include "platform/wildcard.h"
 #include "platform/win32/win32.h"
 
 #include <vector>
@@ -13,7 +14,8 @@ struct CFileFind::State {
   WIN32_FIND_DATAA ahead{};
   bool hasCurrent = false;
   bool hasAhead = false;
-  std::string folder;  // absolute, without the closing backslash
+  std::string folder;       // absolute, without the closing backslash
+  std::string namePattern;  // the pattern's last component
 };
 
 namespace {
@@ -46,6 +48,15 @@ std::string SearchedFolder(const std::string& pattern) {
   return slash == std::string::npos ? std::string() : full.substr(0, slash);
 }
 
+// The platform also matches 8.3 short names ("*.hex" finds "fw.hexx"); only
+// the long name counts here, so both backends find the same files.
+bool SkipToLongNameMatch(HANDLE find, WIN32_FIND_DATAA& data, const std::string& namePattern) {
+  while (!WildcardMatch(namePattern, data.cFileName)) {
+    if (::FindNextFileA(find, &data) == FALSE) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 CFileFind::CFileFind() : m_pState(new State) {}
@@ -57,9 +68,15 @@ CFileFind::~CFileFind() {
 
 bool CFileFind::FindFile(const std::string& pattern) {
   Close();
+  const std::size_t slash = LastBackslash(pattern);
+  m_pState->namePattern = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
   const HANDLE find = ::FindFirstFileA(pattern.c_str(), &m_pState->ahead);
   if (find == INVALID_HANDLE_VALUE) return false;
   m_pState->find = find;
+  if (!SkipToLongNameMatch(find, m_pState->ahead, m_pState->namePattern)) {
+    Close();
+    return false;
+  }
   m_pState->hasAhead = true;
   m_pState->folder = SearchedFolder(pattern);
   return true;
@@ -70,7 +87,8 @@ bool CFileFind::FindNextFile() {
   if (state.find == INVALID_HANDLE_VALUE || !state.hasAhead) return false;
   state.current = state.ahead;
   state.hasCurrent = true;
-  state.hasAhead = ::FindNextFileA(state.find, &state.ahead) != FALSE;
+  state.hasAhead = ::FindNextFileA(state.find, &state.ahead) != FALSE &&
+                   SkipToLongNameMatch(state.find, state.ahead, state.namePattern);
   return state.hasAhead;
 }
 
