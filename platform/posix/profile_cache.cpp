@@ -9,15 +9,16 @@
 namespace profile {
 namespace {
 
-// How long a change may leave a file's time stamps as they were: file
-// systems that store fractions of a second take them from a clock that moves
-// at least every 10 ms; the coarsest ones count in two-second steps.
+// How long a change may leave a file's change time as it was: file systems
+// that store fractions of a second take it from a clock that moves at least
+// every 10 ms; the coarsest ones count in two-second steps. (Every change of
+// a file sets its change time to the present, whatever its modification time
+// says, so the change time alone tells whether a later change would show.)
 constexpr std::int64_t kFineStampSettle = 50'000'000;
 constexpr std::int64_t kCoarseStampSettle = 2'000'000'000;
 
 std::int64_t StampSettleTime(const struct stat& info) {
-  return info.st_mtim.tv_nsec == 0 && info.st_ctim.tv_nsec == 0 ? kCoarseStampSettle
-                                                                : kFineStampSettle;
+  return info.st_ctim.tv_nsec == 0 ? kCoarseStampSettle : kFineStampSettle;
 }
 
 std::int64_t ToNanoseconds(const timespec& time) {
@@ -202,9 +203,7 @@ const ProfileParser& ProfileCache::Load(const std::string& hostPath, Entry* entr
   }
 
   const std::uint64_t hash = ContentHash(bytes);
-  const std::int64_t lastChange =
-      std::max(ToNanoseconds(info.st_mtim), ToNanoseconds(info.st_ctim));
-  const bool settled = lastChange + StampSettleTime(info) < readStart;
+  const bool settled = ToNanoseconds(info.st_ctim) + StampSettleTime(info) < readStart;
   if (entry != nullptr && entry->contentHash == hash && entry->contentSize == bytes.size()) {
     entry->stamp = StampOf(info);
     entry->settled = settled;
