@@ -2,6 +2,7 @@
 // turns to the finish page; Finish (or Cancel) may start the update tool.
 #include "app/TolvaneDlg.h"
 
+#include "app/LaunchRules.h"
 #include "kit/FileSystem.h"
 #include "kit/TextHelpers.h"
 #include "package/BifSection.h"
@@ -37,20 +38,16 @@ void CTolvaneDlg::RunSetup() {
 void CTolvaneDlg::OnCancel() {
   UpdateData(true);
   if (m_bLaunchTool != 0) {
-    std::string strLaunch;
-    if (m_bKbrTool) {
-      strLaunch = m_strKbrAppPath + "\\ZKBRUPDT.EXE";
-      if (!FileExists(strLaunch.c_str())) {
-        strLaunch = m_strKbrAppPath + "\\KBRUpdate.exe";
-        if (FileExists(strLaunch.c_str())) AfxMessageBox(IDS_OLD_KBR_VERSION);
-      }
-    }
-    if (m_bQioTool) {
-      AfxMessageBox(IDS_QIO_INSTALLED);
-      if (!m_bKbrTool) strLaunch = m_strQioRoot + "\\ZelkUpdate.exe";
-    }
-    if (!strLaunch.empty() && FileExists(strLaunch.c_str()))
-      ShellOpen(strLaunch, ShowCommand::Hide);
+    UpdateTools tools;
+    tools.bKbrTool = m_bKbrTool;
+    tools.strKbrAppPath = m_strKbrAppPath;
+    tools.bQioTool = m_bQioTool;
+    tools.strQioRoot = m_strQioRoot;
+    const LaunchChoice choice =
+        ChooseUpdateTool(tools, [](const std::string& path) { return FileExists(path.c_str()); });
+    for (const unsigned messageId : choice.messageIds) AfxMessageBox(static_cast<int>(messageId));
+    if (!choice.strLaunch.empty() && FileExists(choice.strLaunch.c_str()))
+      ShellOpen(choice.strLaunch, ShowCommand::Hide);
   }
   CZelkDialog::OnCancel();
 }
