@@ -1,0 +1,219 @@
+#include "package/PackageLinter.h"
+
+#include "install/InstallRules.h"
+#include "install/PackageScan.h"
+#include "kit/mbstring.h"
+#include "package/BifSection.h"
+#include "package/ProfileValues.h"
+#include "package/SectionLoader.h"
+#include "platform/profile.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+
+namespace {
+
+// The reader takes values through a 256-byte buffer; this one shows what it cuts.
+constexpr std::uint32_t kWideValueBuffer = 4096;
+constexpr std::size_t kReadValueLimit = 255;
+constexpr std::uint32_t kSectionNamesBufferSize = 65535;
+constexpr int kMaxListIndex = 255;
+
+const char* const kTextKeys[] = {
+    "HW",     "PSN",        "ORDER",    "IDENT", "DESCR",         "MARKING",       "FASTCODE",
+    "FWL",    "FW_VERSION", "FW",       "PARAM", "COMM_FWL_INIT", "COMM_BOOTMODE", "COMM_FWL_USE",
+    "SNFILE", "SNFNC",      "NETIDDESC"};
+const char* const kListKeys[] = {"FW_%02d",     "BOOTACK_%02d", "CODEROM_%02d", "RAM_%02d",
+                                 "NOVRAM_%02d", "SEEPROM_%02d", "PEEPROM_%02d", "DATAROM_%02d"};
+
+// Profile names match without regard to ASCII letter case, and so do the
+// platform's file names.
+std::string AsciiUpper(std::string text) {
+  for (char& ch : text)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  return text;
+}
+
+std::string FileNameOf(const std::string& path) {
+  const std::string::size_type slash = MbFindLast(path, '\\');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A value as the description reader keeps it, but read without its limit.
+std::string ReadWholeValue(const std::string& bifFile, const std::string& section,
+                           const std::string& key) {
+  const auto buffer = std::make_unique<char[]>(kWideValueBuffer);
+  const std::uint32_t length =
+      profile::GetString(section, key, "", buffer.get(), kWideValueBuffer, bifFile);
+  std::string value(buffer.get(), length < kWideValueBuffer ? length : kWideValueBuffer - 1);
+  const std::string::size_type comment = MbFindFirst(value, ';');
+  if (comment != std::string::npos) value.erase(comment);
+  TrimTrailingBlanks(value);
+  return value;
+}
+
+// Every name the section-name function lists, uncut and unsplit.
+std::vector<std::string> ReadRawSectionNames(const std::string& bifFile) {
+  const auto buffer = std::make_unique<char[]>(kSectionNamesBufferSize);
+  std::uint32_t length = profile::GetSectionNames(buffer.get(), kSectionNamesBufferSize, bifFile);
+  if (length > kSectionNamesBufferSize) length = kSectionNamesBufferSize;
+  std::vector<std::string> names;
+  std::string name;
+  for (std::uint32_t i = 0; i < length; ++i) {
+    if (buffer[i] != '\0') {
+      name.push_back(buffer[i]);
+    } else if (!name.empty()) {
+      names.push_back(name);
+      name.clear();
+    }
+  }
+  if (!name.empty()) names.push_back(name);
+  return names;
+}
+
+class CPackageLinter {
+ public:
+  explicit CPackageLinter(std::string packageDir) : m_strPackageDir(std::move(packageDir)) {}
+
+  std::vector<PackageProblem> Run() {
+    FindFilePaths(m_strPackageDir + "\\*.bif", m_astrBifFiles);
+    FindFilePaths(m_strPackageDir + "\\*", m_astrFilePaths);
+    for (const std::string& path : m_astrFilePaths) m_astrFileNames.push_back(FileNameOf(path));
+    for (const std::string& bifFile : m_astrBifFiles) {
+      CheckSectionNames(bifFile);
+      std::vector<std::string> sections;
+      ReadSectionNames(bifFile, sections);
+      if (!sections.empty()) m_describedBifs.insert(AsciiUpper(FileNameOf(bifFile)));
+      for (const std::string& section : sections) CheckSection(bifFile, section);
+    }
+    CheckUnnamedFiles();
+    return std::move(m_problems);
+  }
+
+ private:
+  void Add(const std::string& file, const std::string& section, const std::string& key,
+           const std::string& message) {
+    m_problems.push_back({file, section, key, message});
+  }
+
+  void Refused(const std::string& bifFile, const std::string& section, const std::string& key,
+               const FileCopyPlan& plan) {
+    Add(bifFile, section, key,
+        std::string("the path is refused: ") + DescribeRefusal(plan.refusal));
+  }
+
+  void CheckSectionNames(const std::string& bifFile) {
+    std::set<std::string> inThisFile;
+    for (const std::string& name : ReadRawSectionNames(bifFile)) {
+      if (MbFindFirst(name, '#') != std::string::npos)
+        Add(bifFile, name, "", "the section name holds '#': it is read as two sections");
+      const std::string key = AsciiUpper(name);
+      if (!inThisFile.insert(key).second) {
+        Add(bifFile, name, "", "the section appears twice in this file: only the first is read");
+        continue;
+      }
+      const auto other = m_sectionFiles.find(key);
+      if (other != m_sectionFiles.end())
+        Add(bifFile, name, "", "the same section name is in " + FileNameOf(other->second));
+      else
+        m_sectionFiles[key] = bifFile;
+    }
+  }
+
+  void CheckSection(const std::string& bifFile, const std::string& section) {
+    for (const char* key : kTextKeys) CheckLength(bifFile, section, key);
+    for (const char* format : kListKeys) CheckList(bifFile, section, format);
+
+    // The paths that Setup installs, as Setup takes them.
+    CBifSection read;
+    read.ReadSection(bifFile, section);
+    CheckInstalledFile(bifFile, section, "FW", read.GetFwFile());
+    CheckInstalledFile(bifFile, section, "FWL", read.GetFwlFile());
+    CheckInstalledFile(bifFile, section, "PARAM", read.GetParamFile());
+    FileCopyPlan plan;
+    PlanInstallBifFile(m_strPackageDir, bifFile, read.GetCouplerType(), {}, plan);
+    if (plan.refusal == InstallRefusal::BadCouplerType) Refused(bifFile, section, "FW", plan);
+  }
+
+  void CheckLength(const std::string& bifFile, const std::string& section, const std::string& key) {
+    const std::string value = ReadWholeValue(bifFile, section, key);
+    if (value.size() > kReadValueLimit) {
+      Add(bifFile, section, key,
+          "the value has " + std::to_string(value.size()) +
+              " characters: only the first 255 are read");
+    }
+  }
+
+  void CheckList(const std::string& bifFile, const std::string& section, const char* format) {
+    int end = -1;  // the first index the reader does not find: its list ends there
+    for (int index = 0; index <= kMaxListIndex; ++index) {
+      const std::string key = FormatText(format, index);
+      const std::string value = ReadWholeValue(bifFile, section, key);
+      if (value.empty()) {
+        if (end < 0) end = index;
+        continue;
+      }
+      if (value.size() > kReadValueLimit) CheckLength(bifFile, section, key);
+      if (end >= 0) {
+        Add(bifFile, section, key,
+            "the list has a gap: " + FormatText(format, end) + " is missing, so " + key +
+                " and everything after it are not read");
+        return;
+      }
+    }
+  }
+
+  void CheckInstalledFile(const std::string& bifFile, const std::string& section,
+                          const std::string& key, const std::string& value) {
+    FileCopyPlan plan;
+    if (!PlanInstallFile(m_strPackageDir, value, {}, plan)) return;
+    const std::string wanted = AsciiUpper(plan.rowName);
+    m_namedFiles.insert(wanted);
+    if (plan.refusal != InstallRefusal::None && plan.refusal != InstallRefusal::SourceMissing) {
+      Refused(bifFile, section, key, plan);
+      return;
+    }
+    for (const std::string& name : m_astrFileNames) {
+      if (name == plan.rowName) return;
+    }
+    for (const std::string& name : m_astrFileNames) {
+      if (AsciiUpper(name) == wanted) {
+        Add(bifFile, section, key,
+            "names " + plan.rowName + ", but the package holds " + name + " (another letter case)");
+        return;
+      }
+    }
+    Add(bifFile, section, key, "names " + plan.rowName + ", which is not in the package folder");
+  }
+
+  void CheckUnnamedFiles() {
+    for (std::size_t i = 0; i < m_astrFilePaths.size(); ++i) {
+      const std::string key = AsciiUpper(m_astrFileNames[i]);
+      const std::string& path = m_astrFilePaths[i];
+      if (key.size() > 4 && key.compare(key.size() - 4, 4, ".BIF") == 0) {
+        if (m_describedBifs.count(key) == 0)
+          Add(path, "", "", "the description holds no section: nothing of it is installed");
+        continue;
+      }
+      if (m_namedFiles.count(key) == 0)
+        Add(path, "", "", "no description names this file: it is not installed");
+    }
+  }
+
+  std::string m_strPackageDir;
+  std::vector<std::string> m_astrBifFiles;
+  std::vector<std::string> m_astrFilePaths;
+  std::vector<std::string> m_astrFileNames;           // the same files, names only
+  std::map<std::string, std::string> m_sectionFiles;  // section name -> first file
+  std::set<std::string> m_namedFiles;
+  std::set<std::string> m_describedBifs;
+  std::vector<PackageProblem> m_problems;
+};
+
+}  // namespace
+
+std::vector<PackageProblem> LintPackage(const std::string& packageDir) {
+  return CPackageLinter(packageDir).Run();
+}

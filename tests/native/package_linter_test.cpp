@@ -1,0 +1,107 @@
+// The package linter: what package authors get wrong, one case per mistake.
+#include "package/PackageLinter.h"
+
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct LintCase {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> files;  // package file and its bytes
+  // "file|section|key|message", the file by its name alone.
+  std::vector<std::string> problems;
+};
+
+std::string NameOf(const std::string& path) { return path.substr(path.find_last_of('\\') + 1); }
+
+const std::string kFw = "FW=.\\bus\\ab-12\\fw\\a.hex\r\n";
+const std::string k300(300, 'v');
+const std::string k255(255, 'v');
+
+const std::vector<LintCase>& Cases() {
+  static const std::vector<LintCase> cases = {
+      {"CleanPackage", {{"a.bif", "[X]\r\n" + kFw}, {"a.hex", "A"}}, {}},
+      {"NamedButMissing",
+       {{"a.bif", "[X]\r\n" + kFw + "FWL=.\\bus\\ab-12\\fwl\\l.bpf\r\n"}, {"a.hex", "A"}},
+       {"a.bif|X|FWL|names l.bpf, which is not in the package folder"}},
+      {"OtherLetterCase",
+       {{"a.bif", "[X]\r\nFW=.\\bus\\ab-12\\fw\\A.Hex\r\n"}, {"a.hex", "A"}},
+       {"a.bif|X|FW|names A.Hex, but the package holds a.hex (another letter case)"}},
+      {"NamedByNoDescription",
+       {{"a.bif", "[X]\r\n" + kFw}, {"a.hex", "A"}, {"extra.hex", "E"}, {"readme.txt", "R"}},
+       {"extra.hex|||no description names this file: it is not installed",
+        "readme.txt|||no description names this file: it is not installed"}},
+      {"DescriptionWithoutSection",
+       {{"a.bif", "[X]\r\n" + kFw}, {"a.hex", "A"}, {"empty.bif", "; nothing\r\n"}},
+       {"empty.bif|||the description holds no section: nothing of it is installed"}},
+      {"RefusedPaths",
+       {{"a.bif", "[X]\r\n" + kFw + "FWL=.\\bus\\....\\....\\x\\l.bpf\r\nPARAM=C:\\p.prm\r\n"},
+        {"a.hex", "A"},
+        {"l.bpf", "L"}},
+       {"a.bif|X|FWL|the path is refused: the path climbs out of the firmware root (..)",
+        "a.bif|X|PARAM|the path is refused: the path names a drive or holds a colon"}},
+      {"CouplerTypeRefused",
+       {{"a.bif", "[X]\r\nFW=\\bus\\..\\fw\\a.hex\r\n"}, {"a.hex", "A"}},
+       {"a.bif|X|FW|the path is refused: the coupler type is not a plain folder name"}},
+      {"ValueCut",
+       {{"a.bif", "[X]\r\n" + kFw + "DESCR=" + k300 + "\r\nHW=" + k255 + " ; " + k300 +
+                      "\r\nRAM_00=" + k300 + "\r\n"},
+        {"a.hex", "A"}},
+       {"a.bif|X|DESCR|the value has 300 characters: only the first 255 are read",
+        "a.bif|X|RAM_00|the value has 300 characters: only the first 255 are read"}},
+      {"ListGaps",
+       {{"a.bif", "[X]\r\n" + kFw +
+                      "RAM_00=1\r\nRAM_02=3\r\nRAM_03=4\r\nBOOTACK_01=b\r\n"
+                      "NOVRAM_00=1\r\nNOVRAM_01= ; only a comment\r\nNOVRAM_02=3\r\n"
+                      "DATAROM_00=1\r\nDATAROM_01=2\r\nDATAROM_255=x\r\n"},
+        {"a.hex", "A"}},
+       {"a.bif|X|BOOTACK_01|the list has a gap: BOOTACK_00 is missing, so BOOTACK_01 and "
+        "everything after it are not read",
+        "a.bif|X|RAM_02|the list has a gap: RAM_01 is missing, so RAM_02 and everything after "
+        "it are not read",
+        "a.bif|X|NOVRAM_02|the list has a gap: NOVRAM_01 is missing, so NOVRAM_02 and "
+        "everything after it are not read",
+        "a.bif|X|DATAROM_255|the list has a gap: DATAROM_02 is missing, so DATAROM_255 and "
+        "everything after it are not read"}},
+      {"HashInSectionName",
+       {{"a.bif", "[X#1]\r\n" + kFw}, {"a.hex", "A"}},
+       {"a.bif|X#1||the section name holds '#': it is read as two sections",
+        // The reader asks for sections "X" and "1", which do not exist, so
+        // nothing names the firmware.
+        "a.hex|||no description names this file: it is not installed"}},
+      {"SameSectionInTwoFiles",
+       {{"a.bif", "[X]\r\n" + kFw}, {"a.hex", "A"}, {"b.bif", "[x]\r\n" + kFw}},
+       {"b.bif|x||the same section name is in a.bif"}},
+      {"SameSectionTwiceInOneFile",
+       {{"a.bif", "[X]\r\n" + kFw + "[X]\r\nFW=.\\bus\\ab-12\\fw\\b.hex\r\n"}, {"a.hex", "A"}},
+       {"a.bif|X||the section appears twice in this file: only the first is read"}},
+  };
+  return cases;
+}
+
+TEST(PackageLinter, FindsWhatPackageAuthorsGetWrong) {
+  for (const LintCase& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    for (const auto& [name, bytes] : c.files) dir.WriteFile("pkg/" + name, bytes);
+    std::vector<std::string> found;
+    for (const PackageProblem& problem : LintPackage(dir.WinPath("pkg"))) {
+      found.push_back(NameOf(problem.file) + "|" + problem.section + "|" + problem.key + "|" +
+                      problem.message);
+    }
+    EXPECT_EQ(c.problems, found);
+  }
+}
+
+TEST(PackageLinter, FolderThatIsMissingHasNoProblems) {
+  TempFolder dir;
+  EXPECT_TRUE(LintPackage(dir.WinPath("missing")).empty());
+}
+
+}  // namespace
