@@ -1,9 +1,15 @@
 #include "app/Inspect.h"
 
+#include "app/CommandLine.h"
 #include "app/Json.h"
+#include "app/LoadedPackage.h"
+#include "app/PlanReport.h"
+#include "app/ToolDiscovery.h"
 #include "install/PackageScan.h"
 #include "kit/mbstring.h"
+#include "install/SetupPlan.h"
 #include "package/BifSection.h"
+#include "package/PackageLinter.h"
 #include "package/SectionLoader.h"
 #include "platform/codepage.h"
 #include "platform/console.h"
@@ -99,6 +105,11 @@ struct SectionsOwner {
 }  // namespace
 
 std::string BuildInspectReport(const std::string& folder) {
+  return BuildInspectReport(folder, DiscoverUpdateTools(GetCommonAppDataFolder()).Roots());
+}
+
+std::string BuildInspectReport(const std::string& folder, const std::vector<std::string>& roots,
+                               std::size_t* problemCount) {
   std::vector<std::string> bifFiles;
   const int bifFileCount = FindFilePaths(folder + "\\*.bif", bifFiles);
   std::vector<std::string> fileNames;
@@ -118,15 +129,38 @@ std::string BuildInspectReport(const std::string& folder) {
   json.Key("sections").BeginArray();
   for (const CBifSection* section : sections) WriteSection(json, *section);
   json.EndArray();
+
+  const std::vector<SetupStep> steps = ListSetupSteps(folder, DescriptionsOf(sections), roots);
+  json.Key("plan");
+  WritePlanJson(json, PlanSetup(steps, roots));
+
+  const std::vector<PackageProblem> problems = LintPackage(folder);
+  if (problemCount != nullptr) *problemCount = problems.size();
+  json.Key("problems").BeginArray();
+  for (const PackageProblem& problem : problems) {
+    json.BeginObject();
+    WriteText(json, "file", problem.file);
+    WriteText(json, "section", problem.section);
+    WriteText(json, "key", problem.key);
+    WriteText(json, "message", problem.message);
+    json.EndObject();
+  }
+  json.EndArray();
   json.EndObject();
   return json.Text();
 }
 
-int RunInspect(const std::string& folder) {
+int RunInspect(const std::string& folder, bool strict) {
   if (!PathIsDirectory(folder)) {
     WriteStderr("--inspect: no such folder: " + folder + "\n");
-    return 2;
+    return kExitFolderUnreadable;
   }
-  WriteStdout(BuildInspectReport(folder));
-  return 0;
+  std::size_t problems = 0;
+  WriteStdout(
+      BuildInspectReport(folder, DiscoverUpdateTools(GetCommonAppDataFolder()).Roots(), &problems));
+  if (strict && problems > 0) {
+    WriteStderr("--inspect: " + std::to_string(problems) + " problem(s) found\n");
+    return kExitProblemsFound;
+  }
+  return kExitOk;
 }

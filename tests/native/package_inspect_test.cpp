@@ -1,4 +1,5 @@
 // The --inspect report: how the wizard's scan and loader read a package.
+#include "app/CommandLine.h"
 #include "app/Inspect.h"
 #include "app/Json.h"
 #include "install/PackageScan.h"
@@ -154,6 +155,21 @@ const char kExpectedReport[] = R"({
       "RTC": 0,
       "EXTRACTFILES": 0
     }
+  ],
+  "plan": [],
+  "problems": [
+    {
+      "file": "@BIF@",
+      "section": "AB-12 Main",
+      "key": "FWL",
+      "message": "names loader.hex, which is not in the package folder"
+    },
+    {
+      "file": "@DIR@\\readme.txt",
+      "section": "",
+      "key": "",
+      "message": "no description names this file: it is not installed"
+    }
   ]
 }
 )";
@@ -175,7 +191,7 @@ TEST(PackageInspect, ReportsTheScanAndEveryFieldOfEverySection) {
   ReplaceAll(expected, "@DIR@", JsonInner(fixture));
   ReplaceAll(expected, "@BIF@", JsonInner(bifFiles[0]));
   ReplaceAll(expected, "@E@", "\xC3\xA9");
-  EXPECT_EQ(BuildInspectReport(fixture), expected);
+  EXPECT_EQ(BuildInspectReport(fixture, {}), expected);
 }
 
 TEST(PackageInspect, EmptyFolderGivesEmptyLists) {
@@ -183,16 +199,111 @@ TEST(PackageInspect, EmptyFolderGivesEmptyLists) {
   WriteBif(dir, "readme.txt", "x");
   const std::string expected =
       "{\n  \"packageDir\": \"" + JsonInner(dir.WinPath()) +
-      "\",\n  \"bifFiles\": [],\n  \"files\": [],\n  \"sections\": []\n}\n";
-  EXPECT_EQ(BuildInspectReport(dir.WinPath()), expected);
-  EXPECT_EQ(RunInspect(dir.WinPath()), 0);
+      "\",\n  \"bifFiles\": [],\n  \"files\": [],\n  \"sections\": [],\n"
+      "  \"plan\": [],\n  \"problems\": [\n    {\n      \"file\": \"" +
+      JsonInner(dir.WinPath("readme.txt")) +
+      "\",\n      \"section\": \"\",\n      \"key\": \"\",\n"
+      "      \"message\": \"no description names this file: it is not installed\"\n    }\n  ]\n}\n";
+  EXPECT_EQ(BuildInspectReport(dir.WinPath(), {"R"}), expected);
+  EXPECT_EQ(RunInspect(dir.WinPath()), kExitOk);
+  // Problems fail the run only when asked to.
+  EXPECT_EQ(RunInspect(dir.WinPath(), true), kExitProblemsFound);
+}
+
+TEST(PackageInspect, ReportsSetupsPlanForEveryRootAfterTheSections) {
+  TempFolder dir;
+  dir.WriteFile("pkg/a.bif", "[X]\r\nFW=.\\bus\\ab-12\\fw\\a.hex\r\nFWL=.\\fw\\l.hex\r\n");
+  dir.WriteFile("pkg/a.hex", "AAAA");
+  dir.WriteFile("r1/bus/ab-12/fw/a.hex", "AAAA");
+  const std::string pkg = JsonInner(dir.WinPath("pkg"));
+  const std::string r1 = JsonInner(dir.WinPath("r1"));
+  const std::string report = BuildInspectReport(dir.WinPath("pkg"), {dir.WinPath("r1"), "R2"});
+  const std::string::size_type plan = report.find("\n  \"plan\": [");
+  const std::string::size_type problems = report.find("\n  \"problems\": [");
+  ASSERT_NE(plan, std::string::npos);
+  ASSERT_NE(problems, std::string::npos);
+  ASSERT_LT(report.find("\n  \"sections\": ["), plan);
+
+  std::string expected = R"(
+  "plan": [
+    {
+      "file": "@P@\\a.bif",
+      "section": "X",
+      "kind": "description",
+      "name": "a.bif",
+      "source": "@P@\\a.bif",
+      "size": 46,
+      "root": "@R1@",
+      "destination": "@R1@\\bus\\AB-12\\info\\a.bif",
+      "action": "new"
+    },
+    {
+      "file": "@P@\\a.bif",
+      "section": "X",
+      "kind": "description",
+      "name": "a.bif",
+      "source": "@P@\\a.bif",
+      "size": 46,
+      "root": "R2",
+      "destination": "R2\\bus\\AB-12\\info\\a.bif",
+      "action": "new"
+    },
+    {
+      "file": "@P@\\a.bif",
+      "section": "X",
+      "kind": "FW",
+      "name": "a.hex",
+      "source": "@P@\\a.hex",
+      "size": 4,
+      "root": "@R1@",
+      "destination": "@R1@\\bus\\ab-12\\fw\\a.hex",
+      "action": "identical"
+    },
+    {
+      "file": "@P@\\a.bif",
+      "section": "X",
+      "kind": "FW",
+      "name": "a.hex",
+      "source": "@P@\\a.hex",
+      "size": 4,
+      "root": "R2",
+      "destination": "R2\\bus\\ab-12\\fw\\a.hex",
+      "action": "new"
+    },
+    {
+      "file": "@P@\\a.bif",
+      "section": "X",
+      "kind": "FWL",
+      "name": "l.hex",
+      "source": "@P@\\l.hex",
+      "root": "@R1@",
+      "destination": "",
+      "action": "refused",
+      "reason": "not in the package folder"
+    },
+    {
+      "file": "@P@\\a.bif",
+      "section": "X",
+      "kind": "FWL",
+      "name": "l.hex",
+      "source": "@P@\\l.hex",
+      "root": "R2",
+      "destination": "",
+      "action": "refused",
+      "reason": "not in the package folder"
+    }
+  ],)";
+  ReplaceAll(expected, "@P@", pkg);
+  ReplaceAll(expected, "@R1@", r1);
+  EXPECT_EQ(expected, report.substr(plan, problems - plan));
 }
 
 TEST(PackageInspect, MissingFolderFails) {
   TempFolder dir;
-  EXPECT_EQ(RunInspect(dir.WinPath("no-such-folder")), 2);
+  EXPECT_EQ(RunInspect(dir.WinPath("no-such-folder")), kExitFolderUnreadable);
   // A file is not a package folder either.
-  EXPECT_EQ(RunInspect(WriteBif(dir, "file.bif", "[A]\n")), 2);
+  EXPECT_EQ(RunInspect(WriteBif(dir, "file.bif", "[A]\n")), kExitFolderUnreadable);
+  EXPECT_EQ(RunInspect(dir.WinPath("no-such-folder"), true), kExitFolderUnreadable);
 }
 
 }  // namespace

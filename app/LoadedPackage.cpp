@@ -1,0 +1,25 @@
+#include "app/LoadedPackage.h"
+
+#include "install/PackageScan.h"
+#include "package/BifSection.h"
+#include "package/SectionLoader.h"
+#include "platform/files.h"
+
+std::vector<DescriptionFiles> DescriptionsOf(const CBifSectionList& sections) {
+  std::vector<DescriptionFiles> descriptions;
+  for (const CBifSection* section : sections) {
+    descriptions.push_back({section->GetBifFile(), section->Section(), section->GetCouplerType(),
+                            section->GetFwFile(), section->GetFwlFile(), section->GetParamFile()});
+  }
+  return descriptions;
+}
+
+CLoadedPackage::CLoadedPackage(std::string folder) : m_strFolder(std::move(folder)) {
+  m_bFolderExists = PathIsDirectory(m_strFolder);
+  if (!m_bFolderExists) return;
+  const int bifFileCount = FindFilePaths(m_strFolder + "\\*.bif", m_astrBifFiles);
+  if (bifFileCount > 0)
+    m_nSectionCount = LoadBifSections(m_astrBifFiles, bifFileCount, m_astrSectionNames, m_sections);
+}
+
+CLoadedPackage::~CLoadedPackage() { DeleteAllSections(m_sections); }

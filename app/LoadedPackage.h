@@ -1,0 +1,36 @@
+// A package folder read as the wizard reads it at start-up: its description
+// files and every section of them, owned here.
+#pragma once
+
+#include "install/SetupPlan.h"
+#include "package/BifSectionList.h"
+
+#include <string>
+#include <vector>
+
+// The files Setup installs of each description, in list order.
+std::vector<DescriptionFiles> DescriptionsOf(const CBifSectionList& sections);
+
+class CLoadedPackage {
+ public:
+  // Scans folder for "*.bif" and loads every description file found.
+  explicit CLoadedPackage(std::string folder);
+  ~CLoadedPackage();
+  CLoadedPackage(const CLoadedPackage&) = delete;
+  CLoadedPackage& operator=(const CLoadedPackage&) = delete;
+
+  const std::string& Folder() const { return m_strFolder; }
+  bool FolderExists() const { return m_bFolderExists; }
+  const std::vector<std::string>& BifFiles() const { return m_astrBifFiles; }
+  int SectionCount() const { return m_nSectionCount; }
+  const CBifSectionList& Sections() const { return m_sections; }
+  std::vector<DescriptionFiles> Descriptions() const { return DescriptionsOf(m_sections); }
+
+ private:
+  std::string m_strFolder;
+  bool m_bFolderExists = false;
+  std::vector<std::string> m_astrBifFiles;
+  std::vector<std::string> m_astrSectionNames;
+  CBifSectionList m_sections;
+  int m_nSectionCount = 0;
+};
