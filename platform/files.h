@@ -49,6 +49,13 @@ ShellCopyResult ShellCopy(const std::string& source, const std::string& destinat
 // ShellExecuteA(no owner, "open", target, no parameters, no folder, show).
 // True when the shell reported success (result above 32).
 bool ShellOpen(const std::string& target, ShowCommand show);
+// The same with SEE_MASK_FLAG_NO_UI: a failure shows no error box.
+bool ShellOpenQuiet(const std::string& target, ShowCommand show);
+
+// For a run that nobody watches: the system shows none of its own error boxes
+// for this process (SetErrorMode: critical errors, files it cannot open,
+// faults). No effect on the portable backend, which shows none.
+void SuppressSystemErrorBoxes();
 
 // SHGetSpecialFolderPathA(no owner, 260-byte buffer, id, no create); "" on failure.
 constexpr int kCsidlCommonAppData = 0x23;

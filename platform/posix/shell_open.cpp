@@ -62,6 +62,11 @@ bool ShellOpen(const std::string& target, ShowCommand show) {
   return record.succeeded;
 }
 
+// The host shows no error box for a failed start anyway.
+bool ShellOpenQuiet(const std::string& target, ShowCommand show) { return ShellOpen(target, show); }
+
+void SuppressSystemErrorBoxes() {}
+
 int headless::WaitLaunchedProcesses() {
   int waited = 0;
   std::vector<int>& pids = headless_state::GetLogs().unwaitedPids;

@@ -51,6 +51,21 @@ bool ShellOpen(const std::string& target, ShowCommand show) {
   return reinterpret_cast<INT_PTR>(status) > 32;
 }
 
+bool ShellOpenQuiet(const std::string& target, ShowCommand show) {
+  SHELLEXECUTEINFOA info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SEE_MASK_FLAG_NO_UI;
+  info.hwnd = nullptr;
+  info.lpVerb = "open";
+  info.lpFile = target.c_str();
+  info.nShow = static_cast<int>(show);
+  return ::ShellExecuteExA(&info) != FALSE;
+}
+
+void SuppressSystemErrorBoxes() {
+  ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX | SEM_NOGPFAULTERRORBOX);
+}
+
 std::string GetSpecialFolderPath(int csidl) {
   char buffer[MAX_PATH] = {};
   if (::SHGetSpecialFolderPathA(nullptr, buffer, csidl, FALSE) == FALSE) return {};

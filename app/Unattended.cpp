@@ -1,0 +1,164 @@
+#include "app/Unattended.h"
+
+#include "app/CommandLine.h"
+#include "app/InstallLog.h"
+#include "app/LaunchRules.h"
+#include "app/LoadedPackage.h"
+#include "app/ToolDiscovery.h"
+#include "install/FileInstaller.h"
+#include "install/PackageScan.h"
+#include "install/SetupPlan.h"
+#include "kit/FileSystem.h"
+#include "kit/TextHelpers.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "res/resource.h"
+
+#include <ctime>
+
+namespace {
+
+std::string Timestamp(std::time_t when) {
+  std::tm local{};
+  if (const std::tm* converted = std::localtime(&when)) local = *converted;
+  char text[32] = {};
+  std::strftime(text, sizeof(text), "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
+std::string Plural(std::size_t count, const char* noun) {
+  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+class CUnattendedSetup {
+ public:
+  explicit CUnattendedSetup(const UnattendedOptions& options) : m_options(options) {}
+
+  int Run() {
+    const std::time_t started = std::time(nullptr);
+    const std::string path = m_options.strLogPath.empty() ? DefaultLogPath(GetTempFolder(), started)
+                                                          : m_options.strLogPath;
+    if (!m_log.Open(path)) {
+      WriteStderr("Tolvane: cannot write the log " + path + "\n");
+      return kExitLogFailed;
+    }
+    m_log.Line("Log: " + path);
+    m_log.Line("Unattended install started " + Timestamp(started));
+    return Finish(Install());
+  }
+
+ private:
+  int Install() {
+    m_tools = DiscoverUpdateTools(GetCommonAppDataFolder());
+    if (m_tools.bKbrTool)
+      m_log.Line("ZELK-KBR-Update in " + m_tools.strKbrAppPath + ", firmware root " +
+                 m_tools.strKbrBusRoot);
+    if (m_tools.bQioTool) m_log.Line("ZELK-QIO-Update, firmware root " + m_tools.strQioBusRoot);
+    if (!m_tools.Found()) {
+      m_log.Line(LoadStringText(IDS_NO_TOOL));
+      return kExitNoUpdateTool;
+    }
+
+    const CLoadedPackage package(GetPackageFolder());
+    m_log.Line("Package folder: " + package.Folder());
+    if (!package.FolderExists()) {
+      m_log.Line("Nothing to install: the package folder does not exist");
+      return kExitNothingToInstall;
+    }
+    if (package.BifFiles().empty()) {
+      m_log.Line("Nothing to install: no description file (*.bif) in the package folder");
+      return kExitNothingToInstall;
+    }
+    if (package.SectionCount() == 0) {
+      m_log.Line("Nothing to install: no description file holds a section");
+      return kExitNothingToInstall;
+    }
+    m_log.Line(Plural(package.BifFiles().size(), "description file") + ", " +
+               Plural(static_cast<std::size_t>(package.SectionCount()), "section"));
+
+    const int setupResult = RunSetup(package);
+    const int launchResult = m_options.bLaunchTool ? LaunchTool() : kExitOk;
+    return setupResult != kExitOk ? setupResult : launchResult;
+  }
+
+  // Setup's walk, every copy silent and checked against its source.
+  int RunSetup(const CLoadedPackage& package) {
+    const std::vector<std::string> roots = m_tools.Roots();
+    std::size_t installed = 0;
+    std::size_t failed = 0;
+    std::size_t refused = 0;
+    for (const SetupStep& step : ListSetupSteps(package.Folder(), package.Descriptions(), roots)) {
+      const std::string what = "[" + step.section + "] " + step.kind + " " + step.plan.rowName;
+      if (step.plan.refusal != InstallRefusal::None) {
+        ++refused;
+        m_log.Line("refused    " + what + ": " + DescribeRefusal(step.plan.refusal));
+        continue;
+      }
+      const std::vector<CopyOutcome> outcomes = CarryOutPlan(step.plan, ShellCopyMode::Silent);
+      std::string where;
+      for (const CopyOutcome& outcome : outcomes) {
+        if (!where.empty()) where += "; ";
+        where += outcome.destination;
+        if (!outcome.Succeeded()) where += ": " + outcome.Reason();
+      }
+      if (AllSucceeded(outcomes)) {
+        ++installed;
+        m_log.Line("installed  " + what + " -> " + where);
+      } else {
+        ++failed;
+        m_log.Line("failed     " + what + " -> " + where);
+      }
+    }
+    m_log.Line(std::to_string(installed) + " installed, " + std::to_string(failed) + " failed, " +
+               std::to_string(refused) + " refused");
+    return failed + refused == 0 ? kExitOk : kExitFilesFailed;
+  }
+
+  // Finish with the box ticked: the notes go to the log instead of boxes.
+  int LaunchTool() {
+    const LaunchChoice choice =
+        ChooseUpdateTool(m_tools, [](const std::string& path) { return FileExists(path.c_str()); });
+    for (const unsigned messageId : choice.messageIds) {
+      std::string text = LoadStringText(messageId);
+      std::string::size_type start = 0;
+      for (;;) {
+        const std::string::size_type end = text.find('\n', start);
+        m_log.Line("note: " + text.substr(start, end == std::string::npos ? end : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+      }
+    }
+    if (choice.strLaunch.empty() || !FileExists(choice.strLaunch.c_str())) {
+      m_log.Line(
+          "not started: no update tool executable" +
+          (choice.strLaunch.empty() ? std::string() : " (" + choice.strLaunch + " is missing)"));
+      return kExitLaunchFailed;
+    }
+    if (!ShellOpenQuiet(choice.strLaunch, ShowCommand::Hide)) {
+      m_log.Line("not started: " + choice.strLaunch + " could not be started");
+      return kExitLaunchFailed;
+    }
+    m_log.Line("started " + choice.strLaunch);
+    return kExitOk;
+  }
+
+  int Finish(int result) {
+    // A log that lost lines is a failed step of its own.
+    if (result == kExitOk && !m_log.Complete()) result = kExitLogFailed;
+    m_log.Line("Exit code " + std::to_string(result));
+    m_log.Line("Log: " + m_log.Path());
+    if (!m_log.Complete()) WriteStderr("Tolvane: the log " + m_log.Path() + " is incomplete\n");
+    return result;
+  }
+
+  const UnattendedOptions& m_options;
+  CInstallLog m_log;
+  UpdateTools m_tools;
+};
+
+}  // namespace
+
+int RunUnattended(const UnattendedOptions& options) {
+  SuppressSystemErrorBoxes();
+  return CUnattendedSetup(options).Run();
+}

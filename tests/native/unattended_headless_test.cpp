@@ -1,0 +1,358 @@
+// The unattended install (/S) and the command line around it: no window, no
+// message box, a line per file in the log, and an exit code for each outcome.
+#include "app/CommandLine.h"
+#include "app/InstallLog.h"
+#include "app/PlanReport.h"
+#include "app/Unattended.h"
+#include "platform/headless.h"
+
+#include "tests/support/HeadlessWizard.h"
+
+#include <dirent.h>
+
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string::size_type start = 0;
+  while (start < text.size()) {
+    std::string::size_type end = text.find("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+bool StartsWith(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The per-file lines of a log, with the test's folder shown as "@".
+std::vector<std::string> FileLines(const std::vector<std::string>& log, const std::string& folder) {
+  std::vector<std::string> lines;
+  for (std::string line : log) {
+    if (!StartsWith(line, "installed") && !StartsWith(line, "failed") &&
+        !StartsWith(line, "refused") && !StartsWith(line, "note:") &&
+        !StartsWith(line, "started") && !StartsWith(line, "not started"))
+      continue;
+    for (std::string::size_type at = line.find(folder); at != std::string::npos;
+         at = line.find(folder))
+      line.replace(at, folder.size(), "@");
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+class UnattendedTest : public WizardTest {
+ protected:
+  void SetUp() override {
+    WizardTest::SetUp();
+    AddPackageFile("a.bif", "[X]\r\nFW=.\\bus\\ab-12\\fw\\a.hex\r\n");
+    AddPackageFile("a.hex", "firmware A");
+  }
+
+  // Runs /S with the log in the test's folder and keeps what it wrote.
+  int Run(bool launch = false) {
+    UnattendedOptions options;
+    options.strLogPath = Win("install.log");
+    options.bLaunchTool = launch;
+    const int code = RunUnattended(options);
+    log_ = Lines(temp_->ReadFile("install.log"));
+    return code;
+  }
+  std::vector<std::string> FileLog() const { return FileLines(log_, Win("")); }
+
+  void ExpectNoWindowNorBox() const {
+    EXPECT_EQ(0u, headless::LiveWindowCount());
+    EXPECT_TRUE(headless::MessageBoxes().empty());
+  }
+
+  std::vector<std::string> log_;
+};
+
+TEST_F(UnattendedTest, InstallsIntoEveryToolVerifiedAndExitsZero) {
+  SetKbr(Win("kbr-app"), Win("kbr-root"));
+  SetQio(Win("qio-root"));
+  EXPECT_EQ(kExitOk, Run());
+  for (const char* root : {"kbr-root", "qio-root"}) {
+    EXPECT_EQ("firmware A", temp_->ReadFile(std::string(root) + "/bus/ab-12/fw/a.hex"));
+    EXPECT_TRUE(temp_->Exists(std::string(root) + "/bus/AB-12/info/a.bif"));
+  }
+  const std::vector<std::string> expected = {
+      "installed  [X] description a.bif -> @kbr-root\\bus\\AB-12\\info\\a.bif; "
+      "@qio-root\\bus\\AB-12\\info\\a.bif",
+      "installed  [X] FW a.hex -> @kbr-root\\bus\\ab-12\\fw\\a.hex; "
+      "@qio-root\\bus\\ab-12\\fw\\a.hex",
+  };
+  EXPECT_EQ(expected, FileLog());
+  ASSERT_GE(log_.size(), 3u);
+  EXPECT_EQ("Log: " + Win("install.log"), log_.front());
+  EXPECT_EQ("Log: " + Win("install.log"), log_.back());
+  EXPECT_EQ("Exit code 0", log_[log_.size() - 2]);
+  EXPECT_EQ("2 installed, 0 failed, 0 refused", log_[log_.size() - 3]);
+  // Silent copies, no pause per file, nothing started without /LAUNCH.
+  EXPECT_TRUE(headless::Sleeps().empty());
+  EXPECT_TRUE(headless::ShellOpens().empty());
+  ExpectNoWindowNorBox();
+}
+
+struct ExitCase {
+  const char* name;
+  std::function<void()> arrange;
+  int code;
+  std::string lastReport;  // the line before "Exit code"
+};
+
+TEST_F(UnattendedTest, EveryOutcomeHasItsExitCode) {
+  const std::vector<ExitCase> cases = {
+      {"NoTool", [] {}, kExitNoUpdateTool, "No firmware update tool installed!"},
+      {"NoPackageFolder",
+       [this] {
+         SetKbr(Win("kbr"));
+         tempVar_.reset();  // the old value back first, then the new one
+         tempVar_ = std::make_unique<ScopedEnv>("TEMP", Win("elsewhere"));
+       },
+       kExitNothingToInstall, "Nothing to install: the package folder does not exist"},
+      {"NoDescription",
+       [this] {
+         SetKbr(Win("kbr"));
+         temp_->WriteFile("elsewhere/FWSetup/a.hex", "A");
+         tempVar_.reset();  // the old value back first, then the new one
+         tempVar_ = std::make_unique<ScopedEnv>("TEMP", Win("elsewhere"));
+       },
+       kExitNothingToInstall,
+       "Nothing to install: no description file (*.bif) in the package folder"},
+      {"NoSection",
+       [this] {
+         SetKbr(Win("kbr"));
+         AddPackageFile("a.bif", "; no section\r\n");
+       },
+       kExitNothingToInstall, "Nothing to install: no description file holds a section"},
+      {"MissingFileIsRefused",
+       [this] {
+         SetKbr(Win("kbr"));
+         AddPackageFile("a.bif", "[X]\r\nFW=.\\bus\\ab-12\\fw\\a.hex\r\nFWL=.\\fwl\\l.hex\r\n");
+       },
+       kExitFilesFailed, "2 installed, 0 failed, 1 refused"},
+      {"UnsafePathIsRefused",
+       [this] {
+         SetKbr(Win("kbr"));
+         AddPackageFile("a.bif", "[X]\r\nFW=.\\bus\\....\\....\\x\\fw\\a.hex\r\n");
+       },
+       kExitFilesFailed, "1 installed, 0 failed, 1 refused"},
+      {"CopyFails",
+       [this] {
+         SetKbr(Win("kbr"), Win("root"));
+         temp_->WriteFile("root/bus/ab-12/fw", "a file where a folder must be");
+       },
+       kExitFilesFailed, "1 installed, 1 failed, 0 refused"},
+      {"OneRootOfTwoFails",
+       [this] {
+         SetKbr(Win("kbr"), Win("root"));
+         SetQio(Win("qio"));
+         temp_->WriteFile("qio/bus", "a file where a folder must be");
+       },
+       kExitFilesFailed, "0 installed, 2 failed, 0 refused"},
+  };
+  for (const ExitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    c.arrange();
+    EXPECT_EQ(c.code, Run());
+    ASSERT_GE(log_.size(), 3u);
+    EXPECT_EQ(c.lastReport, log_[log_.size() - 3]);
+    EXPECT_EQ("Exit code " + std::to_string(c.code), log_[log_.size() - 2]);
+    ExpectNoWindowNorBox();
+  }
+}
+
+TEST_F(UnattendedTest, FailedAndRefusedFilesSayWhy) {
+  SetKbr(Win("kbr"), Win("root"));
+  AddPackageFile("a.bif",
+                 "[X]\r\nFW=.\\bus\\ab-12\\fw\\a.hex\r\nFWL=.\\fwl\\l.hex\r\nPARAM=C:\\p.prm\r\n");
+  temp_->WriteFile("root/bus/ab-12/fw", "a file where a folder must be");
+  EXPECT_EQ(kExitFilesFailed, Run());
+  const std::vector<std::string> expected = {
+      "installed  [X] description a.bif -> @root\\bus\\AB-12\\info\\a.bif",
+      "failed     [X] FW a.hex -> @root\\bus\\ab-12\\fw\\a.hex: the copy failed",
+      "refused    [X] FWL l.hex: not in the package folder",
+      "refused    [X] PARAM p.prm: the path names a drive or holds a colon",
+  };
+  EXPECT_EQ(expected, FileLog());
+  ExpectNoWindowNorBox();
+}
+
+TEST_F(UnattendedTest, LogThatCannotBeWrittenStopsBeforeAnyCopy) {
+  SetKbr(Win("kbr"), Win("root"));
+  UnattendedOptions options;
+  options.strLogPath = Win("no-such-folder\\install.log");
+  EXPECT_EQ(kExitLogFailed, RunUnattended(options));
+  EXPECT_FALSE(temp_->Exists("root"));
+  EXPECT_TRUE(headless::ShellCopies().empty());
+}
+
+TEST_F(UnattendedTest, DefaultLogGoesToTheTemporaryFolder) {
+  SetKbr(Win("kbr"), Win("root"));
+  EXPECT_EQ(kExitOk, RunUnattended(UnattendedOptions()));
+  std::vector<std::string> logs;
+  if (DIR* dir = ::opendir(temp_->HostPath().c_str())) {
+    while (const dirent* entry = ::readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (StartsWith(name, "Tolvane-") && name.size() == 27 &&
+          name.compare(name.size() - 4, 4, ".log") == 0)
+        logs.push_back(name);
+    }
+    ::closedir(dir);
+  }
+  ASSERT_EQ(1u, logs.size());
+  const std::vector<std::string> lines = Lines(temp_->ReadFile(logs[0]));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ("Log: " + Win(logs[0]), lines.front());
+}
+
+TEST(UnattendedLogPath, NamesTheLocalTimeInTheTemporaryFolder) {
+  std::tm when{};
+  when.tm_year = 2026 - 1900;
+  when.tm_mon = 0;
+  when.tm_mday = 2;
+  when.tm_hour = 3;
+  when.tm_min = 4;
+  when.tm_sec = 5;
+  when.tm_isdst = -1;
+  const std::time_t time = std::mktime(&when);
+  EXPECT_EQ("C:\\Temp\\Tolvane-20260102-030405.log", DefaultLogPath("C:\\Temp", time));
+  EXPECT_EQ("C:\\Tolvane-20260102-030405.log", DefaultLogPath("C:\\", time));
+}
+
+TEST_F(UnattendedTest, LaunchFollowsFinishWithTheNotesInTheLog) {
+  SetKbr(Win("kbr"), Win("root"));
+  SetQio(Win("qio"));
+  temp_->WriteFile("kbr/KBRUpdate.exe", "old tool");
+  EXPECT_EQ(kExitOk, Run(true));
+  const std::vector<std::string> lines = FileLog();
+  const std::vector<std::string> tail(lines.begin() + 2, lines.end());
+  const std::vector<std::string> expected = {
+      "note: An older version of ZELK-KBR-Update is installed on your computer.",
+      "note: Please contact our support team, to obtain a more recent version.",
+      "note: ZELK-QIO-Update is installed on your computer!",
+      "note: ",
+      "note: It is recommended to use the newest version of ZELK-KBR-Update.",
+      "note: Please contact our support team, to obtain a more recent version.",
+      "started @kbr\\KBRUpdate.exe",
+  };
+  EXPECT_EQ(expected, tail);
+  ASSERT_EQ(1u, headless::ShellOpens().size());
+  EXPECT_EQ(Win("kbr\\KBRUpdate.exe"), headless::ShellOpens()[0].target);
+  EXPECT_EQ(ShowCommand::Hide, headless::ShellOpens()[0].show);
+  ExpectNoWindowNorBox();
+}
+
+TEST_F(UnattendedTest, LaunchWithNothingToStartIsAFailedStep) {
+  SetKbr(Win("kbr"), Win("root"));
+  EXPECT_EQ(kExitLaunchFailed, Run(true));
+  EXPECT_EQ("not started: no update tool executable (" + Win("kbr\\KBRUpdate.exe") + " is missing)",
+            log_[log_.size() - 3]);
+  EXPECT_TRUE(headless::ShellOpens().empty());
+  // A failed install keeps its own code; the launch is still tried.
+  TearDown();
+  SetUp();
+  SetQio(Win("qio"));
+  temp_->WriteFile("qio/ZelkUpdate.exe", "tool");
+  AddPackageFile("a.bif", "[X]\r\nFW=.\\bus\\ab-12\\fw\\missing.hex\r\n");
+  EXPECT_EQ(kExitFilesFailed, Run(true));
+  ASSERT_EQ(1u, headless::ShellOpens().size());
+  EXPECT_EQ(Win("qio\\ZelkUpdate.exe"), headless::ShellOpens()[0].target);
+}
+
+struct UsageCase {
+  std::vector<std::string> args;
+  int code;
+};
+
+TEST_F(UnattendedTest, CommandLineSpellingsAndBadUsage) {
+  SetKbr(Win("kbr"), Win("root"));
+  const std::string log = Win("cl.log");
+  const std::vector<UsageCase> cases = {
+      {{"/S", "/LOG=" + log}, kExitOk},
+      {{"/s", "/log", log}, kExitOk},
+      {{"/SILENT", "/Log=" + log}, kExitOk},
+      {{"--silent", "--log", log}, kExitOk},
+      {{"--silent", "--log=" + log}, kExitOk},
+      {{"--log", log, "/S"}, kExitOk},
+      {{"/S", "/LAUNCH", "/LOG=" + log}, kExitLaunchFailed},
+      {{"/S", "--launch", "--log", log}, kExitLaunchFailed},
+      {{"/?"}, kExitOk},
+      {{"--help"}, kExitOk},
+      {{"/HELP"}, kExitOk},
+      {{"/LOG=" + log}, kExitUsage},
+      {{"--launch"}, kExitUsage},
+      {{"/S", "--log"}, kExitUsage},
+      {{"/S", "/LOG="}, kExitUsage},
+      {{"/S=1"}, kExitUsage},
+      {{"/S", "--plan"}, kExitUsage},
+      {{"/S", "stray"}, kExitUsage},
+      {{"--json"}, kExitUsage},
+      {{"--strict"}, kExitUsage},
+      {{"/S", "--json"}, kExitUsage},
+      {{"--inspect"}, kExitUsage},
+      {{"--bogus"}, kExitUsage},
+      {{"-S"}, kExitUsage},
+  };
+  for (const UsageCase& c : cases) {
+    std::string joined;
+    for (const std::string& arg : c.args) joined += arg + " ";
+    SCOPED_TRACE(joined);
+    temp_->WriteFile("cl.log", "");
+    EXPECT_EQ(c.code, RunCommandLine(c.args));
+    const bool ran = c.code == kExitOk || c.code == kExitLaunchFailed;
+    if (ran && c.args[0] != "/?" && c.args[0] != "--help" && c.args[0] != "/HELP") {
+      EXPECT_TRUE(StartsWith(temp_->ReadFile("cl.log"), "Log: " + log));
+    }
+  }
+  ExpectNoWindowNorBox();
+}
+
+TEST_F(UnattendedTest, PlanExitCodesAndText) {
+  EXPECT_EQ(kExitFolderUnreadable, RunPlan(Win("missing"), false));
+  EXPECT_EQ(kExitNoUpdateTool, RunPlan(Win("FWSetup"), false));
+  SetKbr(Win("kbr"), Win("root"));
+  EXPECT_EQ(kExitOk, RunPlan(Win("FWSetup"), true));
+  EXPECT_EQ(kExitOk, RunCommandLine({"--plan"}));
+  EXPECT_EQ(kExitOk, RunCommandLine({"/PLAN", Win("FWSetup"), "/JSON"}));
+  temp_->MakeFolder("empty");
+  EXPECT_EQ(kExitNothingToInstall, RunCommandLine({"--plan", Win("empty")}));
+  // Only looked.
+  EXPECT_FALSE(temp_->Exists("root"));
+  EXPECT_TRUE(headless::ShellCopies().empty());
+
+  std::vector<SetupStep> steps = ListSetupSteps(
+      Win("FWSetup"),
+      {{Win("FWSetup\\a.bif"), "X", "AB-12", "\\bus\\ab-12\\fw\\a.hex", "\\fwl\\l.hex", ""}},
+      {Win("root")});
+  temp_->WriteFile("root/bus/ab-12/fw/a.hex", "old");
+  const std::string text =
+      FormatPlanText(Win("FWSetup"), {Win("root")}, PlanSetup(steps, {Win("root")}));
+  const std::string f = Win("");
+  const std::string expected = "Package folder: " + f + "FWSetup\n" + "Firmware root: " + f +
+                               "root\n"
+                               "new               30  [X] description " +
+                               f + "FWSetup\\a.bif -> " + f +
+                               "root\\bus\\AB-12\\info\\a.bif\n"
+                               "replace           10  [X] FW          " +
+                               f + "FWSetup\\a.hex -> " + f +
+                               "root\\bus\\ab-12\\fw\\a.hex\n"
+                               "refused               [X] FWL         " +
+                               f + "FWSetup\\l.hex (into " + f +
+                               "root): not in the package folder\n"
+                               "3 copies: 1 new, 1 replace, 0 identical, 1 refused\n";
+  EXPECT_EQ(expected, text);
+}
+
+}  // namespace
