@@ -147,10 +147,10 @@ std::string Parse(const std::vector<std::string>& args, Request& request) {
   }
   const int modes = int(request.silent) + int(request.plan) + int(request.inspect.has_value());
   if (request.help) return "";
-  if (modes != 1) return "give exactly one of /S, --plan and --inspect";
   if ((request.log || request.launch) && !request.silent) return "--log and --launch go with /S";
   if (request.json && !request.plan) return "--json goes with --plan";
   if (request.strict && !request.inspect) return "--strict goes with --inspect";
+  if (modes != 1) return "give exactly one of /S, --plan and --inspect";
   return "";
 }
 

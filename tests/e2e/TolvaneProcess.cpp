@@ -68,18 +68,36 @@ TolvaneProcess::TolvaneProcess(UniqueHandle process, UniqueHandle thread, DWORD 
 
 std::unique_ptr<TolvaneProcess> TolvaneProcess::Start(const std::string& exe,
                                                       const std::vector<EnvSetting>& settings,
-                                                      std::string& error) {
+                                                      std::string& error,
+                                                      const StartOptions& options) {
   if (GetFileAttributesA(exe.c_str()) == INVALID_FILE_ATTRIBUTES) {
     error = exe + " does not exist";
     return nullptr;
   }
   std::string environment = BuildEnvironmentBlock(settings);
   std::string commandLine = "\"" + exe + "\"";
+  for (const std::string& arg : options.args) commandLine += " \"" + arg + "\"";
   STARTUPINFOA startup = {};
   startup.cb = sizeof(startup);
+  // A file, not a pipe: the wineserver would keep a pipe open after the end.
+  UniqueHandle output;
+  if (!options.outputFile.empty()) {
+    SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
+    output = UniqueHandle(CreateFileA(options.outputFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                      &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!output.Valid()) {
+      error = "cannot create " + options.outputFile;
+      return nullptr;
+    }
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = nullptr;
+    startup.hStdOutput = output.Get();
+    startup.hStdError = output.Get();
+  }
   PROCESS_INFORMATION info = {};
-  if (!CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
-                      environment.data(), nullptr, &startup, &info)) {
+  if (!CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr,
+                      output.Valid() ? TRUE : FALSE, 0, environment.data(), nullptr, &startup,
+                      &info)) {
     error = "CreateProcess failed for " + exe + ", error " + std::to_string(GetLastError());
     return nullptr;
   }
@@ -88,6 +106,12 @@ std::unique_ptr<TolvaneProcess> TolvaneProcess::Start(const std::string& exe,
 }
 
 bool TolvaneProcess::HasExited() const { return WaitForExit(0); }
+
+DWORD TolvaneProcess::ExitCode() const {
+  DWORD code = STILL_ACTIVE;
+  if (!GetExitCodeProcess(m_process.Get(), &code)) return STILL_ACTIVE;
+  return code;
+}
 
 bool TolvaneProcess::WaitForExit(DWORD timeoutMs) const {
   return WaitForSingleObject(m_process.Get(), timeoutMs) == WAIT_OBJECT_0;
