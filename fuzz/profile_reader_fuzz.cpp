@@ -40,14 +40,29 @@ Buffers& SharedBuffers() {
   return buffers;
 }
 
-const std::string& FilePath() {
-  static const std::string path = [] {
+// A folder of this process's own, removed at exit.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
     std::random_device random;
-    const fs::path folder =
-        fs::temp_directory_path() / ("tolvane-profile-fuzz-" + std::to_string(random()));
-    fs::create_directories(folder);
-    return (folder / "input.bif").string();
-  }();
+    m_folder = fs::temp_directory_path() / ("tolvane-profile-fuzz-" + std::to_string(random()));
+    fs::create_directories(m_folder);
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    fs::remove_all(m_folder, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  fs::path File(const char* name) const { return m_folder / name; }
+
+ private:
+  fs::path m_folder;
+};
+
+const std::string& FilePath() {
+  static const ScratchFolder folder;
+  static const std::string path = folder.File("input.bif").string();
   return path;
 }
 

@@ -297,6 +297,8 @@ void ProfileParser::HashIndex::Insert(std::uint32_t hash, std::uint32_t index) {
 // --- Parsing ------------------------------------------------------------------
 
 ProfileParser ProfileParser::Parse(std::string bytes) {
+  // Offsets are 32 bits wide; the cache reads no file of this size anyway.
+  if (bytes.size() > kMaxTextSize) bytes.resize(kMaxTextSize);
   ProfileParser parser;
   const auto* raw = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t size = bytes.size();

@@ -40,7 +40,8 @@ class ProfileParser {
   // A file that does not exist: no sections, every read gives its default.
   ProfileParser() = default;
 
-  // A file whose bytes were read.
+  // A file whose bytes were read. Bytes past kMaxTextSize are left out.
+  static constexpr std::size_t kMaxTextSize = 0xFFFFFFF0u;
   static ProfileParser Parse(std::string bytes);
 
   // A file that exists but cannot be opened (a folder, no access, a folder
