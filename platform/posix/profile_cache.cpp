@@ -204,7 +204,8 @@ const ProfileParser& ProfileCache::Load(const std::string& hostPath, Entry* entr
 
   const std::uint64_t hash = ContentHash(bytes);
   const bool settled = ToNanoseconds(info.st_ctim) + StampSettleTime(info) < readStart;
-  if (entry != nullptr && entry->contentHash == hash && entry->contentSize == bytes.size()) {
+  if (entry != nullptr && entry->contentHash == hash && entry->contentSize == bytes.size() &&
+      entry->parser.HoldsText(bytes) != ProfileParser::TextMatch::Differs) {
     entry->stamp = StampOf(info);
     entry->settled = settled;
     entry->lastUse = ++m_useCounter;

@@ -182,9 +182,11 @@ class QueryName<char16_t> {
 };
 
 // The part of a value that the platform copies into a buffer of size
-// characters (size >= 1): one pair of enclosing quotes is dropped, where the
-// closing quote is dropped only when the buffer holds the whole rest of the
-// value, and otherwise the last character that fits takes its place.
+// characters (size >= 1). Of a value in matching quotes it drops the opening
+// quote, copies what fits, and then drops the last character copied when the
+// size is at least the length of what follows the opening quote: that is the
+// closing quote when it fitted, and for a value one character too long the
+// last character that fitted. Longer values keep their closing quote's place.
 struct CopiedPart {
   std::size_t start;
   std::size_t length;
@@ -543,6 +545,11 @@ std::uint32_t ProfileParser::GetString(const char* section, const char* key,
 std::uint32_t ProfileParser::GetInt(const char* section, const char* key, int defaultValue) const {
   return m_unicode ? Int<char16_t>(section, key, defaultValue)
                    : Int<unsigned char>(section, key, defaultValue);
+}
+
+ProfileParser::TextMatch ProfileParser::HoldsText(const std::string& bytes) const {
+  if (m_unicode) return TextMatch::Unknown;
+  return m_ansi == bytes ? TextMatch::Same : TextMatch::Differs;
 }
 
 std::size_t ProfileParser::MemoryUsage() const {

@@ -54,6 +54,11 @@ class ProfileParser {
                           char* buffer, std::uint32_t size) const;
   std::uint32_t GetInt(const char* section, const char* key, int defaultValue) const;
 
+  // Whether bytes are those this object was parsed from. Only the text of a
+  // file without a byte-order mark is kept as it was read.
+  enum class TextMatch { Same, Differs, Unknown };
+  TextMatch HoldsText(const std::string& bytes) const;
+
   // Bytes held by this object, for the cache's memory budget.
   std::size_t MemoryUsage() const;
 
