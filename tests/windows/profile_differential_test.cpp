@@ -3,6 +3,7 @@
 // for each of its sections and keys (and names that are not there) both give
 // their section list, texts and integers with buffers of several sizes. Any
 // difference in a result or a buffer byte is a fault of the portable reader.
+#include "platform/posix/profile_codepage.h"
 #include "platform/posix/profile_parser.h"
 #include "tests/support/ProfileCorpus.h"
 #include "tests/support/TempFolder.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -288,6 +290,62 @@ TEST(ProfileDifferential, MissingAndUnreadableFilesGiveTheDefaults) {
     total += compare.Comparisons();
   }
   EXPECT_TRUE(Comparison::Failures().empty()) << Report(total);
+}
+
+// The conversions behind files with a byte-order mark, character by character
+// against the platform's own.
+TEST(ProfileDifferential, TextConversionsAreThePlatforms) {
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    const char ansi = static_cast<char>(byte);
+    wchar_t unit = 0;
+    ASSERT_EQ(MultiByteToWideChar(CP_ACP, 0, &ansi, 1, &unit, 1), 1);
+    EXPECT_EQ(static_cast<unsigned>(profile::AnsiToUnicode(static_cast<unsigned char>(byte))),
+              static_cast<unsigned>(unit))
+        << byte;
+  }
+  for (unsigned code = 0; code < 0x10000; ++code) {
+    const auto unit = static_cast<wchar_t>(code);
+    char ansi[4] = {};
+    ASSERT_EQ(WideCharToMultiByte(CP_ACP, 0, &unit, 1, ansi, sizeof(ansi), nullptr, nullptr), 1);
+    EXPECT_EQ(profile::UnicodeToAnsi(static_cast<char16_t>(code)), ansi[0]) << code;
+  }
+  // UTF-8 made of pieces of sequences, broken ones and cut ones included.
+  const std::string pieces[] = {"a",
+                                "\xC3\xA9",
+                                "\xC3",
+                                "\xA9",
+                                "\xE2\x82\xAC",
+                                "\xE2\x82",
+                                "\xF0\x9F\x98\x80",
+                                "\xF0\x9F",
+                                "\xED\xA0\x80",
+                                "\xC0\x80",
+                                "\xC1\xBF",
+                                "\xE0\x80\x80",
+                                "\xF4\x90\x80\x80",
+                                "\xF5",
+                                "\xFF",
+                                "\x80",
+                                "\xEF\xBF\xBF",
+                                std::string(1, '\0')};
+  std::uint32_t state = 7;
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    const int count = 1 + round % 9;
+    for (int p = 0; p < count; ++p) {
+      state = state * 1103515245u + 12345u;
+      text += pieces[(state >> 16) % std::size(pieces)];
+    }
+    const int size = static_cast<int>(text.size());
+    const int needed = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+    std::wstring theirs(static_cast<std::size_t>(needed), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, theirs.data(), needed);
+    const std::u16string ours = profile::DecodeUtf8(text.data(), text.size());
+    ASSERT_EQ(ours.size(), theirs.size()) << Escape(text);
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+      ASSERT_EQ(static_cast<unsigned>(ours[i]), static_cast<unsigned>(theirs[i])) << Escape(text);
+    }
+  }
 }
 
 }  // namespace
