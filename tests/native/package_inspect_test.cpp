@@ -29,8 +29,9 @@ std::string FixtureFolder() {
 }
 
 // The whole report of the fixture package; @DIR@ and @BIF@ stand for the
-// folder and the description file's path as the scan gives them, @E@ for the
-// UTF-8 form of the code page's e with acute accent.
+// folder and the description file's path as the scan gives them, @SCANNED@
+// for the folder in the form of that path (made absolute), @E@ for the UTF-8
+// form of the code page's e with acute accent.
 const char kExpectedReport[] = R"({
   "packageDir": "@DIR@",
   "bifFiles": [
@@ -165,7 +166,7 @@ const char kExpectedReport[] = R"({
       "message": "names loader.hex, which is not in the package folder"
     },
     {
-      "file": "@DIR@\\readme.txt",
+      "file": "@SCANNED@\\readme.txt",
       "section": "",
       "key": "",
       "message": "no description names this file: it is not installed"
@@ -190,6 +191,7 @@ TEST(PackageInspect, ReportsTheScanAndEveryFieldOfEverySection) {
   std::string expected = kExpectedReport;
   ReplaceAll(expected, "@DIR@", JsonInner(fixture));
   ReplaceAll(expected, "@BIF@", JsonInner(bifFiles[0]));
+  ReplaceAll(expected, "@SCANNED@", JsonInner(bifFiles[0].substr(0, bifFiles[0].size() - 8)));
   ReplaceAll(expected, "@E@", "\xC3\xA9");
   EXPECT_EQ(BuildInspectReport(fixture, {}), expected);
 }

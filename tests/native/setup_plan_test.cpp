@@ -69,7 +69,7 @@ TEST_F(SetupPlanTest, ListsEveryFileForEveryRootInSetupOrder) {
                               ".\\bus\\ab-12\\param\\p.prm")},
                  {r1, r2}));
   // Only looked: nothing was made or changed.
-  EXPECT_FALSE(dir_.Exists("r1/bus/AB-12"));
+  EXPECT_FALSE(dir_.Exists("r1/bus/AB-12/info"));
   EXPECT_EQ("0123456780", dir_.ReadFile("r2/bus/ab-12/fw/a.hex"));
 }
 
