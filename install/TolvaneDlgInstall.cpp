@@ -21,8 +21,8 @@ std::vector<std::string> CTolvaneDlg::GetInstallRoots() const {
 }
 
 bool CTolvaneDlg::CarryOut(const FileCopyPlan& plan) {
-  // A file the package lacks is skipped without a word, as it always was.
-  if (plan.refusal == InstallRefusal::SourceMissing) return false;
+  // A file the package lacks has no row, so nothing shows; one that vanished
+  // after the scan keeps its row, which then shows that it was not installed.
   if (plan.refusal != InstallRefusal::None) {
     MarkFile(plan.rowName.c_str(), kImageFailed);
     return false;

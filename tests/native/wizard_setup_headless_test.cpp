@@ -6,6 +6,7 @@
 #include "tests/support/HeadlessWizard.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,23 @@ TEST_F(SetupTest, UnsafeAndFailingFilesGetTheRedCross) {
   EXPECT_EQ(5, ImageOf(dlg, "a.bif"));  // info\ of AB-12 is another folder
   // The portable backend tells the user of the failed copy.
   EXPECT_FALSE(headless::MessageBoxes().empty());
+}
+
+TEST_F(SetupTest, FaultsAreSurvivedAndShown) {
+  // Both roots the same folder, a file named twice, a source gone after the scan.
+  AddPackageFile("b.bif", "[Y]\nFW=.\\bus\\cd-34\\firmware\\a.hex\n");
+  SetKbr(Win("kbr-app"), Win("same-root"));
+  SetQio(Win("same-root"));
+  TestableDlg& dlg = Open();
+  std::remove(Host("FWSetup/l.hex").c_str());
+  ASSERT_TRUE(headless::Click(dlg, IDC_BUTTON_SETUP));
+
+  EXPECT_EQ("firmware A", temp_->ReadFile("same-root/bus/ab-12/firmware/a.hex"));
+  EXPECT_EQ("firmware A", temp_->ReadFile("same-root/bus/cd-34/firmware/a.hex"));
+  EXPECT_EQ(5, ImageOf(dlg, "a.hex"));
+  EXPECT_EQ(5, ImageOf(dlg, "b.bif"));
+  EXPECT_EQ(4, ImageOf(dlg, "l.hex"));  // listed, then gone: not installed
+  EXPECT_FALSE(temp_->Exists("same-root/bus/ab-12/fwl/l.hex"));
 }
 
 TEST_F(SetupTest, InstallOperationsReportWhatHappened) {
