@@ -7,7 +7,8 @@ bin="$root/build/win/bin"
 # shellcheck source=scripts/wineprefix.sh
 source "$root/scripts/wineprefix.sh"
 work=$(mktemp -d /tmp/tolvane-wintests.XXXXXX)
-trap 'rm -rf "$work"' EXIT
+small_drive="$work/small-drive"
+trap 'umount "$small_drive" >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
 
 status=0
 run_suite() {
@@ -29,6 +30,16 @@ run_suite() {
 
 run_suite wintests "$bin/tolvane_wintests.exe"
 if [[ -f "$bin/tolvane_e2e.exe" ]]; then
+  # A firmware root on a nearly full file system: a 1 MB tmpfs as drive T:,
+  # when we may mount (root); otherwise that test skips itself.
+  mkdir -p "$small_drive"
+  if mount -t tmpfs -o size=1m tmpfs "$small_drive" >/dev/null 2>&1; then
+    make_wine_prefix "$work/prefix-e2e"
+    ln -sfn "$small_drive" "$work/prefix-e2e/dosdevices/t:"
+    export TOLVANE_E2E_SMALL_DRIVE=T:
+  fi
   run_suite e2e "$bin/tolvane_e2e.exe"
+  unset TOLVANE_E2E_SMALL_DRIVE
+  umount "$small_drive" >/dev/null 2>&1 || true
 fi
 exit $status
