@@ -291,11 +291,10 @@ TEST_F(SetupFaultSmallDriveTest, FirmwareThatDoesNotFitGetsTheRedCross) {
   ASSERT_NO_FATAL_FAILURE(FinishQuietly());
 }
 
-// Disabled while it fails: the shell's copy truncates the older big.hex in
-// place and stops when the drive is full, so the older firmware is lost and a
-// piece of the new one is left under its name (as much as fitted). Enable once the
-// copy goes through a temporary file that replaces the older one only whole.
-TEST_F(SetupFaultSmallDriveTest, DISABLED_OlderFirmwareSurvivesAFailedCopyWhole) {
+// The shell alone would truncate the older big.hex in place and stop when the
+// drive is full, losing the older firmware; the copy goes through a new name
+// that replaces the older file only once it is whole.
+TEST_F(SetupFaultSmallDriveTest, OlderFirmwareSurvivesAFailedCopyWhole) {
   ASSERT_NO_FATAL_FAILURE(FillAndRunSetup());
 
   const std::optional<std::string> kept = ReadBytes(Firmware() + "\\big.hex");
