@@ -94,10 +94,24 @@ std::size_t FindEquals(const Unit* text, std::size_t start, std::size_t end) {
   return start;
 }
 
+// The first byte of value in [pos, end), or end. Eight bytes at a time: the C
+// library's memchr is a plain byte loop on some systems the program runs on.
+std::size_t FindByte(const unsigned char* text, std::size_t pos, std::size_t end,
+                     unsigned char value) {
+  const std::uint64_t pattern = value * kEveryByte;
+  for (; pos + 8 <= end; pos += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text + pos, sizeof(word));
+    const std::uint64_t x = word ^ pattern;
+    if ((((x - kEveryByte) & ~x) & kHighBits) != 0) break;
+  }
+  while (pos < end && text[pos] != value) ++pos;
+  return pos;
+}
+
 template <>
 std::size_t FindEquals(const unsigned char* text, std::size_t start, std::size_t end) {
-  const void* found = std::memchr(text + start, '=', end - start);
-  return found ? static_cast<std::size_t>(static_cast<const unsigned char*>(found) - text) : end;
+  return FindByte(text, start, end, '=');
 }
 
 std::uint32_t Mix(std::uint32_t hash) {
@@ -123,6 +137,23 @@ bool SameName(const Unit* left, const Unit* right, std::size_t length) {
   return true;
 }
 
+// Names of code page 1252 text are compared eight bytes at a time.
+template <>
+bool SameName(const unsigned char* left, const unsigned char* right, std::size_t length) {
+  std::size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    std::uint64_t a;
+    std::uint64_t b;
+    std::memcpy(&a, left + i, sizeof(a));
+    std::memcpy(&b, right + i, sizeof(b));
+    if (a != b && LowerAsciiWord(a) != LowerAsciiWord(b)) return false;
+  }
+  for (; i < length; ++i) {
+    if (left[i] != right[i] && LowerAscii(left[i]) != LowerAscii(right[i])) return false;
+  }
+  return true;
+}
+
 // A name or value ends at its first NUL character.
 template <typename Unit>
 std::size_t CutAtNul(const Unit* text, std::size_t start, std::size_t end) {
@@ -134,8 +165,14 @@ std::size_t CutAtNul(const Unit* text, std::size_t start, std::size_t end) {
 
 template <>
 std::size_t CutAtNul(const unsigned char* text, std::size_t start, std::size_t end) {
-  const void* found = std::memchr(text + start, 0, end - start);
-  return found ? static_cast<std::size_t>(static_cast<const unsigned char*>(found) - text) : end;
+  return FindByte(text, start, end, 0);
+}
+
+// Text files rarely hold a NUL: one look at the whole text spares the look at
+// each name and value.
+template <typename Unit>
+bool HoldsNul(const Unit* text, std::size_t length) {
+  return CutAtNul(text, 0, length) < length;
 }
 
 char ToAnsi(unsigned char unit) { return static_cast<char>(unit); }
@@ -214,6 +251,14 @@ std::uint32_t WriteAnsi(const Unit* units, std::size_t length, char* buffer) {
   return static_cast<std::uint32_t>(length);
 }
 
+template <>
+std::uint32_t WriteAnsi(const unsigned char* units, std::size_t length, char* buffer) {
+  // A caller may pass a default that lies in its own buffer.
+  if (length > 0) std::memmove(buffer, units, length);
+  buffer[length] = '\0';
+  return static_cast<std::uint32_t>(length);
+}
+
 // The platform's text-to-integer conversion with base 0: blanks and control
 // characters skipped, one sign, a "0b", "0o" or "0x" prefix in lower case,
 // then digits up to the first other character, wrapping modulo 2^32.
@@ -271,6 +316,25 @@ void ProfileParser::HashIndex::Reserve(std::size_t count) {
       }
     }
   }
+}
+
+template <typename Matches>
+bool ProfileParser::HashIndex::InsertUnlessFound(std::uint32_t hash, std::uint32_t index,
+                                                 Matches matches) {
+  if ((m_count + 1) * 4 > m_slots.size() * 3) Reserve(m_slots.size() + 1);
+  const std::size_t mask = m_slots.size() - 1;
+  std::size_t i = hash & mask;
+  for (;; i = (i + 1) & mask) {
+    const std::uint64_t slot = m_slots[i];
+    if (slot == 0) break;
+    if (static_cast<std::uint32_t>(slot >> 32) == hash &&
+        matches(static_cast<std::uint32_t>(slot) - 1)) {
+      return false;
+    }
+  }
+  m_slots[i] = (static_cast<std::uint64_t>(hash) << 32) | (static_cast<std::uint64_t>(index) + 1);
+  ++m_count;
+  return true;
 }
 
 template <typename Matches>
@@ -347,7 +411,10 @@ void ProfileParser::Build(const Unit* text, std::size_t length) {
   m_sections.push_back(Section{});
   m_sectionIndex.Insert(SectionHash(HashName(text, 0)), 0);
   // Description lines take some 30 characters; the index grows if need be.
-  m_keyIndex.Reserve(std::min<std::size_t>(length / 48, std::size_t{1} << 16));
+  const std::size_t expectedKeys = std::min<std::size_t>(length / 48, std::size_t{1} << 16);
+  m_keyIndex.Reserve(expectedKeys);
+  m_keys.reserve(expectedKeys);
+  const bool holdsNul = HoldsNul(text, length);
   bool indexing = true;
 
   std::size_t pos = 0;
@@ -369,13 +436,13 @@ void ProfileParser::Build(const Unit* text, std::size_t length) {
         std::size_t nameEnd = close - 1;
         while (nameStart < nameEnd && IsBlank(text[nameStart])) ++nameStart;
         while (nameEnd > nameStart && IsBlank(text[nameEnd - 1])) --nameEnd;
-        nameEnd = CutAtNul(text, nameStart, nameEnd);
+        if (holdsNul) nameEnd = CutAtNul(text, nameStart, nameEnd);
         OpenSection(text, nameStart, nameEnd - nameStart, indexing);
         continue;
       }
     }
     // Keys of a later section with an earlier section's name are never read.
-    if (indexing) AddKey(text, start, end);
+    if (indexing) AddKey(text, start, end, holdsNul);
   }
 }
 
@@ -403,7 +470,7 @@ void ProfileParser::OpenSection(const Unit* text, std::size_t offset, std::size_
 }
 
 template <typename Unit>
-void ProfileParser::AddKey(const Unit* text, std::size_t start, std::size_t end) {
+void ProfileParser::AddKey(const Unit* text, std::size_t start, std::size_t end, bool holdsNul) {
   const std::size_t equals = FindEquals(text, start, end);
   Key key{};
   std::size_t nameEnd = end;
@@ -413,11 +480,12 @@ void ProfileParser::AddKey(const Unit* text, std::size_t start, std::size_t end)
     std::size_t valueStart = equals + 1;
     while (valueStart < end && IsBlank(text[valueStart])) ++valueStart;
     key.valueOffset = static_cast<std::uint32_t>(valueStart);
-    key.valueLength = static_cast<std::uint32_t>(CutAtNul(text, valueStart, end) - valueStart);
+    const std::size_t valueEnd = holdsNul ? CutAtNul(text, valueStart, end) : end;
+    key.valueLength = static_cast<std::uint32_t>(valueEnd - valueStart);
   } else {
     key.valueOffset = kNoValue;
   }
-  nameEnd = CutAtNul(text, start, nameEnd);
+  if (holdsNul) nameEnd = CutAtNul(text, start, nameEnd);
   const std::size_t nameLength = nameEnd - start;
   key.nameOffset = static_cast<std::uint32_t>(start);
   key.nameLength = static_cast<std::uint32_t>(nameLength);
@@ -425,15 +493,15 @@ void ProfileParser::AddKey(const Unit* text, std::size_t start, std::size_t end)
   Section& section = m_sections.back();
   const auto sectionIndex = static_cast<std::uint32_t>(m_sections.size() - 1);
   const std::uint32_t hash = KeyHash(HashName(text + start, nameLength), sectionIndex);
-  const std::int64_t earlier = m_keyIndex.Find(hash, [&](std::uint32_t index) {
-    const Key& other = m_keys[index];
-    return index >= section.firstKey && other.nameLength == nameLength &&
-           SameName(text + other.nameOffset, text + start, nameLength);
-  });
-  if (earlier >= 0) return;  // the first key of a name wins
+  const auto added = m_keyIndex.InsertUnlessFound(
+      hash, static_cast<std::uint32_t>(m_keys.size()), [&](std::uint32_t index) {
+        const Key& other = m_keys[index];
+        return index >= section.firstKey && other.nameLength == nameLength &&
+               SameName(text + other.nameOffset, text + start, nameLength);
+      });
+  if (!added) return;  // the first key of a name wins
   m_keys.push_back(key);
   ++section.keyCount;
-  m_keyIndex.Insert(hash, static_cast<std::uint32_t>(m_keys.size() - 1));
 }
 
 // --- Reading --------------------------------------------------------------------

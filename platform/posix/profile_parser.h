@@ -89,6 +89,10 @@ class ProfileParser {
     template <typename Matches>
     std::int64_t Find(std::uint32_t hash, Matches matches) const;
     void Insert(std::uint32_t hash, std::uint32_t index);
+    // Inserts unless matches(index) accepts an entry with this hash; returns
+    // whether it inserted.
+    template <typename Matches>
+    bool InsertUnlessFound(std::uint32_t hash, std::uint32_t index, Matches matches);
     std::size_t MemoryUsage() const { return m_slots.capacity() * sizeof(std::uint64_t); }
 
    private:
@@ -101,7 +105,7 @@ class ProfileParser {
   template <typename Unit>
   void OpenSection(const Unit* text, std::size_t offset, std::size_t length, bool& indexing);
   template <typename Unit>
-  void AddKey(const Unit* text, std::size_t start, std::size_t end);
+  void AddKey(const Unit* text, std::size_t start, std::size_t end, bool holdsNul);
   template <typename Unit>
   const Unit* Text() const;
   template <typename Unit>
