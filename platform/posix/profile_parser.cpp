@@ -59,8 +59,26 @@ std::uint32_t HashName(const unsigned char* name, std::size_t length) {
     hash ^= hash >> 29;
   }
   if (i < length) {
+    // The last one to seven bytes, in the order a little-endian load gives.
+    const unsigned char* tail = name + i;
+    const std::size_t rest = length - i;
     std::uint64_t word = 0;
-    for (std::size_t k = length; k > i; --k) word = (word << 8) | name[k - 1];
+    std::size_t shift = 0;
+    if (rest & 4) {
+      std::uint32_t four;
+      std::memcpy(&four, tail, sizeof(four));
+      word = four;
+      tail += 4;
+      shift = 32;
+    }
+    if (rest & 2) {
+      std::uint16_t two;
+      std::memcpy(&two, tail, sizeof(two));
+      word |= std::uint64_t{two} << shift;
+      tail += 2;
+      shift += 16;
+    }
+    if (rest & 1) word |= std::uint64_t{*tail} << shift;
     hash = (hash ^ LowerAsciiWord(word)) * 0xFF51AFD7ED558CCDull;
     hash ^= hash >> 29;
   }
@@ -125,9 +143,7 @@ std::uint32_t Mix(std::uint32_t hash) {
 
 std::uint32_t SectionHash(std::uint32_t nameHash) { return Mix(nameHash); }
 
-std::uint32_t KeyHash(std::uint32_t nameHash, std::uint32_t section) {
-  return Mix(nameHash ^ (section * 0x9E3779B9u));
-}
+std::uint32_t KeyHash(std::uint32_t nameHash) { return Mix(nameHash ^ 0x9E3779B9u); }
 
 template <typename Unit>
 bool SameName(const Unit* left, const Unit* right, std::size_t length) {
@@ -304,8 +320,7 @@ using namespace parsing;
 
 // Makes room for count entries at a load of at most three quarters.
 void ProfileParser::HashIndex::Reserve(std::size_t count) {
-  std::size_t capacity = 16;
-  while (capacity * 3 < count * 4) capacity *= 2;
+  const std::size_t capacity = CapacityFor(count);
   if (capacity > m_slots.size()) {
     std::vector<std::uint64_t> old = std::move(m_slots);
     m_slots.assign(capacity, 0);
@@ -316,6 +331,17 @@ void ProfileParser::HashIndex::Reserve(std::size_t count) {
       }
     }
   }
+}
+
+std::size_t ProfileParser::HashIndex::CapacityFor(std::size_t count) {
+  std::size_t capacity = 16;
+  while (capacity * 3 < count * 4) capacity *= 2;
+  return capacity;
+}
+
+void ProfileParser::HashIndex::Clear(std::size_t expected) {
+  m_slots.assign(CapacityFor(expected), 0);
+  m_count = 0;
 }
 
 template <typename Matches>
@@ -396,6 +422,7 @@ ProfileParser ProfileParser::Parse(std::string bytes) {
   }
   parser.m_sections.shrink_to_fit();
   parser.m_keys.shrink_to_fit();
+  parser.m_keySlots.shrink_to_fit();
   return parser;
 }
 
@@ -412,8 +439,9 @@ void ProfileParser::Build(const Unit* text, std::size_t length) {
   m_sectionIndex.Insert(SectionHash(HashName(text, 0)), 0);
   // Description lines take some 30 characters; the index grows if need be.
   const std::size_t expectedKeys = std::min<std::size_t>(length / 48, std::size_t{1} << 16);
-  m_keyIndex.Reserve(expectedKeys);
   m_keys.reserve(expectedKeys);
+  m_keySlots.reserve(expectedKeys * 2);
+  m_openSectionKeys.Clear(0);
   const bool holdsNul = HoldsNul(text, length);
   bool indexing = true;
 
@@ -444,11 +472,41 @@ void ProfileParser::Build(const Unit* text, std::size_t length) {
     // Keys of a later section with an earlier section's name are never read.
     if (indexing) AddKey(text, start, end, holdsNul);
   }
+  CloseSection();
+  m_openSectionKeys = HashIndex();
+}
+
+// Moves the index of the last section's keys next to those before it.
+void ProfileParser::CloseSection() {
+  Section& section = m_sections.back();
+  // A header with an empty name closes the unnamed section again.
+  if (section.keyCount > 0 && section.keySlotMask == 0) {
+    const std::vector<std::uint64_t>& slots = m_openSectionKeys.Slots();
+    const std::size_t capacity = HashIndex::CapacityFor(section.keyCount);
+    section.keySlots = static_cast<std::uint32_t>(m_keySlots.size());
+    section.keySlotMask = static_cast<std::uint32_t>(capacity - 1);
+    if (capacity == slots.size()) {
+      m_keySlots.insert(m_keySlots.end(), slots.begin(), slots.end());
+    } else {
+      // Sized for the section before: this one gets an index of its own size.
+      m_keySlots.resize(m_keySlots.size() + capacity, 0);
+      std::uint64_t* target = m_keySlots.data() + section.keySlots;
+      for (const std::uint64_t slot : slots) {
+        if (slot == 0) continue;
+        std::size_t i = static_cast<std::uint32_t>(slot >> 32) & (capacity - 1);
+        while (target[i] != 0) i = (i + 1) & (capacity - 1);
+        target[i] = slot;
+      }
+    }
+  }
+  // The next section is likely to hold as many keys.
+  m_openSectionKeys.Clear(section.keyCount);
 }
 
 template <typename Unit>
 void ProfileParser::OpenSection(const Unit* text, std::size_t offset, std::size_t length,
                                 bool& indexing) {
+  CloseSection();
   indexing = false;
   // An empty name repeats the unnamed section, which is not listed.
   if (length == 0) return;
@@ -491,9 +549,8 @@ void ProfileParser::AddKey(const Unit* text, std::size_t start, std::size_t end,
   key.nameLength = static_cast<std::uint32_t>(nameLength);
 
   Section& section = m_sections.back();
-  const auto sectionIndex = static_cast<std::uint32_t>(m_sections.size() - 1);
-  const std::uint32_t hash = KeyHash(HashName(text + start, nameLength), sectionIndex);
-  const auto added = m_keyIndex.InsertUnlessFound(
+  const std::uint32_t hash = KeyHash(HashName(text + start, nameLength));
+  const auto added = m_openSectionKeys.InsertUnlessFound(
       hash, static_cast<std::uint32_t>(m_keys.size()), [&](std::uint32_t index) {
         const Key& other = m_keys[index];
         return index >= section.firstKey && other.nameLength == nameLength &&
@@ -530,16 +587,19 @@ const ProfileParser::Key* ProfileParser::FindKey(const char* sectionName,
   if (sectionIndex < 0) return nullptr;
   const Section& found = m_sections[static_cast<std::size_t>(sectionIndex)];
   const QueryName<Unit> key(keyName);
-  const std::int64_t keyIndex = m_keyIndex.Find(
-      KeyHash(HashName(key.Data(), key.Length()), static_cast<std::uint32_t>(sectionIndex)),
-      [&](std::uint32_t index) {
-        const Key& candidate = m_keys[index];
-        return index >= found.firstKey && index - found.firstKey < found.keyCount &&
-               candidate.nameLength == key.Length() &&
-               SameName(text + candidate.nameOffset, key.Data(), key.Length());
-      });
-  if (keyIndex < 0) return nullptr;
-  return &m_keys[static_cast<std::size_t>(keyIndex)];
+  if (found.keyCount == 0) return nullptr;
+  const std::uint32_t hash = KeyHash(HashName(key.Data(), key.Length()));
+  const std::uint64_t* slots = m_keySlots.data() + found.keySlots;
+  for (std::size_t i = hash & found.keySlotMask;; i = (i + 1) & found.keySlotMask) {
+    const std::uint64_t slot = slots[i];
+    if (slot == 0) return nullptr;
+    if (static_cast<std::uint32_t>(slot >> 32) != hash) continue;
+    const Key& candidate = m_keys[static_cast<std::uint32_t>(slot) - 1];
+    if (candidate.nameLength == key.Length() &&
+        SameName(text + candidate.nameOffset, key.Data(), key.Length())) {
+      return &candidate;
+    }
+  }
 }
 
 template <typename Unit>
@@ -623,7 +683,7 @@ ProfileParser::TextMatch ProfileParser::HoldsText(const std::string& bytes) cons
 std::size_t ProfileParser::MemoryUsage() const {
   return sizeof(*this) + m_ansi.capacity() + m_unicodeText.capacity() * sizeof(char16_t) +
          m_sections.capacity() * sizeof(Section) + m_keys.capacity() * sizeof(Key) +
-         m_sectionIndex.MemoryUsage() + m_keyIndex.MemoryUsage();
+         m_sectionIndex.MemoryUsage() + m_keySlots.capacity() * sizeof(std::uint64_t);
 }
 
 }  // namespace profile

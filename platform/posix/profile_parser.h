@@ -70,6 +70,9 @@ class ProfileParser {
     std::uint32_t nameLength = 0;
     std::uint32_t firstKey = 0;  // keys of the first section of a name only
     std::uint32_t keyCount = 0;
+    // Its keys' index: keySlotMask + 1 slots from keySlots in m_keySlots.
+    std::uint32_t keySlots = 0;
+    std::uint32_t keySlotMask = 0;
   };
   struct Key {
     std::uint32_t nameOffset;
@@ -84,6 +87,10 @@ class ProfileParser {
   class HashIndex {
    public:
     void Reserve(std::size_t count);
+    // Empty, with room for expected entries.
+    void Clear(std::size_t expected);
+    static std::size_t CapacityFor(std::size_t count);
+    const std::vector<std::uint64_t>& Slots() const { return m_slots; }
     // Calls matches(index) for each entry with this hash, in insertion order
     // of equal hashes; returns the first index it accepts, or -1.
     template <typename Matches>
@@ -104,6 +111,7 @@ class ProfileParser {
   void Build(const Unit* text, std::size_t length);
   template <typename Unit>
   void OpenSection(const Unit* text, std::size_t offset, std::size_t length, bool& indexing);
+  void CloseSection();
   template <typename Unit>
   void AddKey(const Unit* text, std::size_t start, std::size_t end, bool holdsNul);
   template <typename Unit>
@@ -125,7 +133,10 @@ class ProfileParser {
   std::vector<Section> m_sections;  // in file order; index 0 is the unnamed one
   std::vector<Key> m_keys;
   HashIndex m_sectionIndex;  // first section of each name
-  HashIndex m_keyIndex;      // first key of each name of those sections
+  // One small index per section, side by side, so that the many reads of one
+  // section's keys stay within a few kilobytes.
+  std::vector<std::uint64_t> m_keySlots;
+  HashIndex m_openSectionKeys;  // while parsing: the section being read
 };
 
 }  // namespace profile
