@@ -10,7 +10,6 @@
 #include "install/SetupPlan.h"
 #include "package/BifSection.h"
 #include "package/PackageLinter.h"
-#include "package/SectionLoader.h"
 #include "platform/codepage.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -97,11 +96,6 @@ void WriteSection(JsonWriter& json, const CBifSection& section) {
 }
 
 // Deletes the loaded descriptions however the report ends.
-struct SectionsOwner {
-  CBifSectionList& sections;
-  ~SectionsOwner() { DeleteAllSections(sections); }
-};
-
 }  // namespace
 
 std::string BuildInspectReport(const std::string& folder) {
@@ -110,21 +104,16 @@ std::string BuildInspectReport(const std::string& folder) {
 
 std::string BuildInspectReport(const std::string& folder, const std::vector<std::string>& roots,
                                std::size_t* problemCount) {
-  std::vector<std::string> bifFiles;
-  const int bifFileCount = FindFilePaths(folder + "\\*.bif", bifFiles);
+  const CLoadedPackage package(folder);
+  const CBifSectionList& sections = package.Sections();
   std::vector<std::string> fileNames;
   for (const char* pattern : kPackageFilePatterns)
     FindFileNames(FormatText(pattern, folder.c_str()), fileNames);
 
-  std::vector<std::string> sectionNames;
-  CBifSectionList sections(10);
-  const SectionsOwner owner{sections};
-  LoadBifSections(bifFiles, bifFileCount, sectionNames, sections);
-
   JsonWriter json;
   json.BeginObject();
   WriteText(json, "packageDir", folder);
-  WriteTexts(json, "bifFiles", bifFiles);
+  WriteTexts(json, "bifFiles", package.BifFiles());
   WriteTexts(json, "files", fileNames);
   json.Key("sections").BeginArray();
   for (const CBifSection* section : sections) WriteSection(json, *section);
