@@ -1,5 +1,6 @@
 #include "platform/posix/profile_parser.h"
 
+#include "platform/posix/byte_positions.h"
 #include "platform/posix/profile_codepage.h"
 
 #include <algorithm>
@@ -85,32 +86,65 @@ std::uint32_t HashName(const unsigned char* name, std::size_t length) {
   return static_cast<std::uint32_t>(hash ^ (hash >> 32));
 }
 
-// The end of the line that starts at pos: the first CR or LF, or the end.
+// HashName of a name inside the file's text, which goes on for at least
+// eight more bytes: the last bytes come with one load and a mask instead of
+// a branch for each of their sizes.
 template <typename Unit>
-std::size_t FindLineEnd(const Unit* text, std::size_t pos, std::size_t length) {
-  while (pos < length && text[pos] != '\n' && text[pos] != '\r') ++pos;
-  return pos;
+std::uint32_t HashNameInText(const Unit* name, std::size_t length, std::size_t) {
+  return HashName(name, length);
 }
+
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+template <>
+std::uint32_t HashNameInText(const unsigned char* name, std::size_t length, std::size_t available) {
+  if (available < length + 8) return HashName(name, length);
+  std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ length;
+  std::size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, name + i, sizeof(word));
+    hash = (hash ^ LowerAsciiWord(word)) * 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 29;
+  }
+  if (i < length) {
+    std::uint64_t word;
+    std::memcpy(&word, name + i, sizeof(word));
+    word &= ~std::uint64_t{0} >> (64 - 8 * (length - i));
+    hash = (hash ^ LowerAsciiWord(word)) * 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 29;
+  }
+  return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+}
+#endif
+
+// Where a text of any unit holds one of two values, one unit at a time; code
+// page 1252 text has BytePositions.
+template <typename Unit>
+class UnitPositions {
+ public:
+  UnitPositions(const Unit* text, std::size_t length, Unit first, Unit second)
+      : m_text(text), m_length(length), m_first(first), m_second(second) {}
+  std::size_t NextFrom(std::size_t from) const {
+    while (from < m_length && m_text[from] != m_first && m_text[from] != m_second) ++from;
+    return from;
+  }
+
+ private:
+  const Unit* m_text;
+  std::size_t m_length;
+  Unit m_first;
+  Unit m_second;
+};
+
+template <typename Unit>
+struct PositionsOf {
+  using Type = UnitPositions<Unit>;
+};
 
 template <>
-std::size_t FindLineEnd(const unsigned char* text, std::size_t pos, std::size_t length) {
-  for (; pos + 8 <= length; pos += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text + pos, sizeof(word));
-    const std::uint64_t lf = word ^ ('\n' * kEveryByte);
-    const std::uint64_t cr = word ^ ('\r' * kEveryByte);
-    const std::uint64_t found = ((lf - kEveryByte) & ~lf) | ((cr - kEveryByte) & ~cr);
-    if ((found & kHighBits) != 0) break;
-  }
-  while (pos < length && text[pos] != '\n' && text[pos] != '\r') ++pos;
-  return pos;
-}
-
-template <typename Unit>
-std::size_t FindEquals(const Unit* text, std::size_t start, std::size_t end) {
-  while (start < end && text[start] != '=') ++start;
-  return start;
-}
+struct PositionsOf<unsigned char> {
+  using Type = BytePositions;
+};
 
 // The first byte of value in [pos, end), or end. Eight bytes at a time: the C
 // library's memchr is a plain byte loop on some systems the program runs on.
@@ -125,11 +159,6 @@ std::size_t FindByte(const unsigned char* text, std::size_t pos, std::size_t end
   }
   while (pos < end && text[pos] != value) ++pos;
   return pos;
-}
-
-template <>
-std::size_t FindEquals(const unsigned char* text, std::size_t start, std::size_t end) {
-  return FindByte(text, start, end, '=');
 }
 
 std::uint32_t Mix(std::uint32_t hash) {
@@ -191,8 +220,42 @@ bool HoldsNul(const Unit* text, std::size_t length) {
   return CutAtNul(text, 0, length) < length;
 }
 
+// strlen for the short names and defaults of a read. The C library's own is
+// a call into a system library on some systems the program runs on, which
+// costs more than the loop for names of a dozen characters.
+std::size_t NameLength(const unsigned char* text) {
+  std::size_t length = 0;
+  while (text[length] != 0) ++length;
+  return length;
+}
+
 char ToAnsi(unsigned char unit) { return static_cast<char>(unit); }
 char ToAnsi(char16_t unit) { return UnicodeToAnsi(unit); }
+
+unsigned char FromAnsi(unsigned char unit, unsigned char) { return unit; }
+char16_t FromAnsi(unsigned char unit, char16_t) { return AnsiToUnicode(unit); }
+
+// Whether a caller's text is the one it gave before, byte for byte.
+bool SameQuery(const char* query, const std::string& last) {
+  for (const char ch : last) {
+    if (*query++ != ch) return false;
+  }
+  return *query == '\0';
+}
+
+// Whether a caller's name, once trimmed, is this name of the file's (which
+// is trimmed and holds no NUL), letters in either case.
+template <typename Unit>
+bool IsQueryFor(const char* query, const Unit* name, std::size_t length) {
+  const auto* units = reinterpret_cast<const unsigned char*>(query);
+  for (std::size_t i = 0; i < length; ++i) {
+    const Unit unit = FromAnsi(units[i], Unit{});
+    if (units[i] == 0 || (unit != name[i] && LowerAscii(unit) != LowerAscii(name[i]))) return false;
+  }
+  units += length;
+  while (IsBlank(*units)) ++units;
+  return *units == 0;
+}
 
 // A section or key name given by the caller, in the units of the file's text
 // and without surrounding blanks, as the platform compares it.
@@ -204,7 +267,7 @@ class QueryName<unsigned char> {
  public:
   explicit QueryName(const char* text) {
     const auto* begin = reinterpret_cast<const unsigned char*>(text ? text : "");
-    const unsigned char* end = begin + std::strlen(reinterpret_cast<const char*>(begin));
+    const unsigned char* end = begin + NameLength(begin);
     while (begin < end && IsBlank(*begin)) ++begin;
     while (end > begin && IsBlank(end[-1])) --end;
     m_data = begin;
@@ -269,8 +332,22 @@ std::uint32_t WriteAnsi(const Unit* units, std::size_t length, char* buffer) {
 
 template <>
 std::uint32_t WriteAnsi(const unsigned char* units, std::size_t length, char* buffer) {
-  // A caller may pass a default that lies in its own buffer.
-  if (length > 0) std::memmove(buffer, units, length);
+  // Values are short, so a loop beats a call of memmove. A caller may pass a
+  // default that lies in its own buffer, ahead of where it is copied to.
+  const auto* from = reinterpret_cast<const char*>(units);
+  const auto target = reinterpret_cast<std::uintptr_t>(buffer);
+  const auto source = reinterpret_cast<std::uintptr_t>(from);
+  if (target <= source || target >= source + length) {
+    std::size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, from + i, sizeof(word));
+      std::memcpy(buffer + i, &word, sizeof(word));
+    }
+    for (; i < length; ++i) buffer[i] = from[i];
+  } else {
+    for (std::size_t i = length; i-- > 0;) buffer[i] = from[i];
+  }
   buffer[length] = '\0';
   return static_cast<std::uint32_t>(length);
 }
@@ -388,17 +465,38 @@ void ProfileParser::HashIndex::Insert(std::uint32_t hash, std::uint32_t index) {
 
 // --- Parsing ------------------------------------------------------------------
 
+namespace {
+
+template <typename Item>
+void ShrinkIfHalfUnused(std::vector<Item>& items) {
+  if (items.capacity() > items.size() * 2) items.shrink_to_fit();
+}
+
+bool HasUtf8Mark(const unsigned char* raw, std::size_t size) {
+  return size >= 3 && raw[0] == 0xEF && raw[1] == 0xBB && raw[2] == 0xBF;
+}
+
+bool HasUtf16Mark(const unsigned char* raw, std::size_t size) {
+  return size >= 2 && ((raw[0] == 0xFF && raw[1] == 0xFE) || (raw[0] == 0xFE && raw[1] == 0xFF));
+}
+
+}  // namespace
+
+bool ProfileParser::HasByteOrderMark(const std::string& bytes) {
+  const auto* raw = reinterpret_cast<const unsigned char*>(bytes.data());
+  return HasUtf8Mark(raw, bytes.size()) || HasUtf16Mark(raw, bytes.size());
+}
+
 ProfileParser ProfileParser::Parse(std::string bytes) {
   // Offsets are 32 bits wide; the cache reads no file of this size anyway.
   if (bytes.size() > kMaxTextSize) bytes.resize(kMaxTextSize);
   ProfileParser parser;
   const auto* raw = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t size = bytes.size();
-  if (size >= 3 && raw[0] == 0xEF && raw[1] == 0xBB && raw[2] == 0xBF) {
+  if (HasUtf8Mark(raw, size)) {
     parser.m_unicode = true;
     parser.m_unicodeText = DecodeUtf8(bytes.data() + 3, size - 3);
-  } else if (size >= 2 &&
-             ((raw[0] == 0xFF && raw[1] == 0xFE) || (raw[0] == 0xFE && raw[1] == 0xFF))) {
+  } else if (HasUtf16Mark(raw, size)) {
     const bool bigEndian = raw[0] == 0xFE;
     parser.m_unicode = true;
     std::u16string& units = parser.m_unicodeText;
@@ -420,9 +518,11 @@ ProfileParser ProfileParser::Parse(std::string bytes) {
     parser.Build(reinterpret_cast<const unsigned char*>(parser.m_ansi.data()),
                  parser.m_ansi.size());
   }
-  parser.m_sections.shrink_to_fit();
-  parser.m_keys.shrink_to_fit();
-  parser.m_keySlots.shrink_to_fit();
+  // Room left over from the guess is given back only when it is much: a
+  // copy of the whole index costs more than the memory.
+  ShrinkIfHalfUnused(parser.m_sections);
+  ShrinkIfHalfUnused(parser.m_keys);
+  ShrinkIfHalfUnused(parser.m_keySlots);
   return parser;
 }
 
@@ -437,18 +537,21 @@ void ProfileParser::Build(const Unit* text, std::size_t length) {
   // Lines before the first header: the unnamed section, never listed.
   m_sections.push_back(Section{});
   m_sectionIndex.Insert(SectionHash(HashName(text, 0)), 0);
-  // Description lines take some 30 characters; the index grows if need be.
-  const std::size_t expectedKeys = std::min<std::size_t>(length / 48, std::size_t{1} << 16);
+  // Description lines take some 30 characters; a guess on the high side
+  // spares copies of the index as it grows, and is trimmed afterwards.
+  const std::size_t expectedKeys = length / 24;
   m_keys.reserve(expectedKeys);
   m_keySlots.reserve(expectedKeys * 2);
   m_openSectionKeys.Clear(0);
   const bool holdsNul = HoldsNul(text, length);
   bool indexing = true;
+  typename PositionsOf<Unit>::Type lineEnds(text, length, Unit{'\n'}, Unit{'\r'});
+  typename PositionsOf<Unit>::Type equalSigns(text, length, Unit{'='}, Unit{'='});
 
   std::size_t pos = 0;
   while (pos < length) {
     std::size_t start = pos;
-    pos = FindLineEnd(text, pos, length);
+    pos = lineEnds.NextFrom(pos);
     std::size_t end = pos;
     while (pos < length && (text[pos] == '\n' || text[pos] == '\r')) ++pos;
 
@@ -470,7 +573,8 @@ void ProfileParser::Build(const Unit* text, std::size_t length) {
       }
     }
     // Keys of a later section with an earlier section's name are never read.
-    if (indexing) AddKey(text, start, end, holdsNul);
+    if (indexing)
+      AddKey(text, length, start, end, std::min(equalSigns.NextFrom(start), end), holdsNul);
   }
   CloseSection();
   m_openSectionKeys = HashIndex();
@@ -528,8 +632,8 @@ void ProfileParser::OpenSection(const Unit* text, std::size_t offset, std::size_
 }
 
 template <typename Unit>
-void ProfileParser::AddKey(const Unit* text, std::size_t start, std::size_t end, bool holdsNul) {
-  const std::size_t equals = FindEquals(text, start, end);
+void ProfileParser::AddKey(const Unit* text, std::size_t length, std::size_t start, std::size_t end,
+                           std::size_t equals, bool holdsNul) {
   Key key{};
   std::size_t nameEnd = end;
   if (equals < end) {
@@ -549,7 +653,7 @@ void ProfileParser::AddKey(const Unit* text, std::size_t start, std::size_t end,
   key.nameLength = static_cast<std::uint32_t>(nameLength);
 
   Section& section = m_sections.back();
-  const std::uint32_t hash = KeyHash(HashName(text + start, nameLength));
+  const std::uint32_t hash = KeyHash(HashNameInText(text + start, nameLength, length - start));
   const auto added = m_openSectionKeys.InsertUnlessFound(
       hash, static_cast<std::uint32_t>(m_keys.size()), [&](std::uint32_t index) {
         const Key& other = m_keys[index];
@@ -574,29 +678,54 @@ const char16_t* ProfileParser::Text<char16_t>() const {
 }
 
 template <typename Unit>
-const ProfileParser::Key* ProfileParser::FindKey(const char* sectionName,
-                                                 const char* keyName) const {
+const ProfileParser::Section* ProfileParser::FindSection(const char* name) const {
+  const char* query = name ? name : "";
+  if (m_lastSection != kNoSectionYet && SameQuery(query, m_lastSectionQuery)) {
+    return m_lastSection < 0 ? nullptr : &m_sections[static_cast<std::size_t>(m_lastSection)];
+  }
   const Unit* text = Text<Unit>();
-  const QueryName<Unit> section(sectionName);
-  const std::int64_t sectionIndex = m_sectionIndex.Find(
+  const QueryName<Unit> section(query);
+  m_lastSection = m_sectionIndex.Find(
       SectionHash(HashName(section.Data(), section.Length())), [&](std::uint32_t index) {
         const Section& candidate = m_sections[index];
         return candidate.nameLength == section.Length() &&
                SameName(text + candidate.nameOffset, section.Data(), section.Length());
       });
-  if (sectionIndex < 0) return nullptr;
-  const Section& found = m_sections[static_cast<std::size_t>(sectionIndex)];
-  const QueryName<Unit> key(keyName);
-  if (found.keyCount == 0) return nullptr;
+  m_lastSectionQuery.assign(query);
+  if (m_lastSection < 0) return nullptr;
+  const Section& found = m_sections[static_cast<std::size_t>(m_lastSection)];
+  m_nextKey = found.firstKey;
+  return &found;
+}
+
+template <typename Unit>
+const ProfileParser::Key* ProfileParser::FindKey(const char* sectionName,
+                                                 const char* keyName) const {
+  const Section* found = FindSection<Unit>(sectionName);
+  if (found == nullptr || found->keyCount == 0) return nullptr;
+  const Unit* text = Text<Unit>();
+  const char* query = keyName ? keyName : "";
+  // Only the first key of each name is kept, so a key whose name matches is
+  // the one the index would give.
+  if (m_nextKey >= found->firstKey && m_nextKey - found->firstKey < found->keyCount) {
+    const Key& next = m_keys[m_nextKey];
+    if (IsQueryFor(query, text + next.nameOffset, next.nameLength)) {
+      ++m_nextKey;
+      return &next;
+    }
+  }
+  const QueryName<Unit> key(query);
   const std::uint32_t hash = KeyHash(HashName(key.Data(), key.Length()));
-  const std::uint64_t* slots = m_keySlots.data() + found.keySlots;
-  for (std::size_t i = hash & found.keySlotMask;; i = (i + 1) & found.keySlotMask) {
+  const std::uint64_t* slots = m_keySlots.data() + found->keySlots;
+  for (std::size_t i = hash & found->keySlotMask;; i = (i + 1) & found->keySlotMask) {
     const std::uint64_t slot = slots[i];
     if (slot == 0) return nullptr;
     if (static_cast<std::uint32_t>(slot >> 32) != hash) continue;
-    const Key& candidate = m_keys[static_cast<std::uint32_t>(slot) - 1];
+    const std::uint32_t index = static_cast<std::uint32_t>(slot) - 1;
+    const Key& candidate = m_keys[index];
     if (candidate.nameLength == key.Length() &&
         SameName(text + candidate.nameOffset, key.Data(), key.Length())) {
+      m_nextKey = index + 1;
       return &candidate;
     }
   }
@@ -639,7 +768,7 @@ std::uint32_t ProfileParser::String(const char* section, const char* key, const 
   }
   // The default loses its trailing spaces (all but its first character).
   const auto* fallback = reinterpret_cast<const unsigned char*>(defaultValue ? defaultValue : "");
-  std::size_t length = std::strlen(reinterpret_cast<const char*>(fallback));
+  std::size_t length = NameLength(fallback);
   while (length > 1 && fallback[length - 1] == ' ') --length;
   const CopiedPart part = CopyEntry(fallback, length, m_opened, size);
   return WriteAnsi(fallback + part.start, part.length, buffer);

@@ -49,10 +49,16 @@ class ProfileParser {
   // copies a default value without stripping its quotes.
   static ProfileParser Unreadable();
 
+  // Reads remember the section and key they found last, so one object serves
+  // one thread at a time.
   std::uint32_t GetSectionNames(char* buffer, std::uint32_t size) const;
   std::uint32_t GetString(const char* section, const char* key, const char* defaultValue,
                           char* buffer, std::uint32_t size) const;
   std::uint32_t GetInt(const char* section, const char* key, int defaultValue) const;
+
+  // Whether a file's bytes begin with a UTF-8 or UTF-16 byte-order mark,
+  // which makes the parser read it as Unicode.
+  static bool HasByteOrderMark(const std::string& bytes);
 
   // Whether bytes are those this object was parsed from. Only the text of a
   // file without a byte-order mark is kept as it was read.
@@ -113,11 +119,16 @@ class ProfileParser {
   void OpenSection(const Unit* text, std::size_t offset, std::size_t length, bool& indexing);
   void CloseSection();
   template <typename Unit>
-  void AddKey(const Unit* text, std::size_t start, std::size_t end, bool holdsNul);
+  // A key line [start, end) of a text of length units whose first '=' is at
+  // equals (end without one).
+  void AddKey(const Unit* text, std::size_t length, std::size_t start, std::size_t end,
+              std::size_t equals, bool holdsNul);
   template <typename Unit>
   const Unit* Text() const;
   template <typename Unit>
   std::uint32_t SectionNames(char* buffer, std::uint32_t size) const;
+  template <typename Unit>
+  const Section* FindSection(const char* name) const;
   template <typename Unit>
   const Key* FindKey(const char* section, const char* key) const;
   template <typename Unit>
@@ -137,6 +148,14 @@ class ProfileParser {
   // section's keys stay within a few kilobytes.
   std::vector<std::uint64_t> m_keySlots;
   HashIndex m_openSectionKeys;  // while parsing: the section being read
+
+  // Readers ask for one section's keys in a row, mostly in file order: the
+  // last section asked for (the name as given, and its index or -1), and the
+  // key after the last one found, which is tried before the index.
+  mutable std::string m_lastSectionQuery;
+  mutable std::int64_t m_lastSection = kNoSectionYet;
+  mutable std::uint32_t m_nextKey = 0;
+  static constexpr std::int64_t kNoSectionYet = -2;
 };
 
 }  // namespace profile

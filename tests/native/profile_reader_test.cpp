@@ -5,14 +5,17 @@
 #include "platform/profile.h"
 #include "platform/posix/profile_cache.h"
 #include "platform/posix/profile_parser.h"
+#include "tests/support/ProfileCorpus.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -339,6 +342,34 @@ TEST(ProfileReader, SeesEveryChangeOfAFile) {
   EXPECT_EQ(ReadString(folder.WinPath("old.bif"), "S", "k"), "newer");
 }
 
+TEST(ProfileReader, APassReadsEachFileAsItFoundItFirst) {
+  TempFolder folder;
+  const std::string path = folder.WinPath("a.bif");
+  const std::string unread = folder.WinPath("b.bif");
+  folder.WriteFile("a.bif", "[S]\r\nk=1\r\n");
+  folder.WriteFile("b.bif", "[S]\r\nk=1\r\n");
+  {
+    const profile::ReadPass pass;
+    EXPECT_EQ(ReadString(path, "S", "k"), "1");
+    folder.WriteFile("a.bif", "[S]\r\nk=2\r\n");
+    folder.WriteFile("b.bif", "[S]\r\nk=2\r\n");
+    EXPECT_EQ(ReadString(path, "S", "k"), "1");
+    // A file first read after its change is read as it is then.
+    EXPECT_EQ(ReadString(unread, "S", "k"), "2");
+    {
+      const profile::ReadPass inner;
+      EXPECT_EQ(ReadString(path, "S", "k"), "1");
+    }
+    // Closing an inner pass keeps the outer one.
+    EXPECT_EQ(ReadString(path, "S", "k"), "1");
+  }
+  EXPECT_EQ(ReadString(path, "S", "k"), "2");
+  // A new pass looks again.
+  folder.WriteFile("a.bif", "[S]\r\nk=3\r\n");
+  const profile::ReadPass next;
+  EXPECT_EQ(ReadString(path, "S", "k"), "3");
+}
+
 TEST(ProfileReader, CacheStaysWithinItsBudget) {
   TempFolder folder;
   constexpr std::size_t kBudget = 1 << 20;
@@ -361,6 +392,56 @@ TEST(ProfileReader, CacheStaysWithinItsBudget) {
 
 // Whatever the bytes, every answer stays inside its buffer, ends with its
 // NUL, and the reader comes back.
+// A read remembers the section and key it found for the next one; no order
+// of reads may change an answer.
+TEST(ProfileReader, AnswersDoNotDependOnTheOrderOfReads) {
+  std::mt19937 random(7);
+  for (const ProfileCorpusFile& file : MakeProfileCorpus(40)) {
+    if (file.bytes.size() > 64 * 1024) continue;
+    std::vector<std::string> sections = file.sections;
+    std::vector<std::string> keys = file.keys;
+    const profile::ProfileParser listing = profile::ProfileParser::Parse(file.bytes);
+    std::vector<char> names(65535);
+    const std::uint32_t length = listing.GetSectionNames(names.data(), 65535);
+    for (std::uint32_t start = 0; start < length;) {
+      sections.emplace_back(names.data() + start);
+      start += static_cast<std::uint32_t>(sections.back().size()) + 1;
+    }
+    for (const DescriptionKeyNames& key : DescriptionReadNames()) {
+      keys.push_back(key.names.front());
+      if (key.names.size() > 1) keys.push_back(key.names[1]);
+    }
+    std::vector<std::pair<std::size_t, std::size_t>> reads;
+    for (std::size_t s = 0; s < sections.size() && s < 40; ++s) {
+      for (std::size_t k = 0; k < keys.size(); ++k) reads.emplace_back(s, k);
+    }
+    auto answer = [&](const profile::ProfileParser& parser, std::size_t s, std::size_t k) {
+      char value[256];
+      const std::uint32_t got =
+          parser.GetString(sections[s].c_str(), keys[k].c_str(), "-", value, sizeof(value));
+      return std::string(value, got) + "|" +
+             std::to_string(parser.GetInt(sections[s].c_str(), keys[k].c_str(), -1));
+    };
+    std::vector<std::string> inOrder;
+    const profile::ProfileParser forward = profile::ProfileParser::Parse(file.bytes);
+    for (const auto& read : reads) inOrder.push_back(answer(forward, read.first, read.second));
+
+    const profile::ProfileParser backward = profile::ProfileParser::Parse(file.bytes);
+    for (std::size_t i = reads.size(); i-- > 0;) {
+      ASSERT_EQ(answer(backward, reads[i].first, reads[i].second), inOrder[i])
+          << file.name << " [" << sections[reads[i].first] << "] " << keys[reads[i].second];
+    }
+    const profile::ProfileParser shuffled = profile::ProfileParser::Parse(file.bytes);
+    std::vector<std::size_t> order(reads.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::shuffle(order.begin(), order.end(), random);
+    for (const std::size_t i : order) {
+      ASSERT_EQ(answer(shuffled, reads[i].first, reads[i].second), inOrder[i])
+          << file.name << " [" << sections[reads[i].first] << "] " << keys[reads[i].second];
+    }
+  }
+}
+
 TEST(ProfileReader, SurvivesBinaryInput) {
   TempFolder folder;
   std::uint32_t state = 12345;
