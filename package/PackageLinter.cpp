@@ -78,6 +78,7 @@ class CPackageLinter {
   explicit CPackageLinter(std::string packageDir) : m_strPackageDir(std::move(packageDir)) {}
 
   std::vector<PackageProblem> Run() {
+    const profile::ReadPass pass;
     FindFilePaths(m_strPackageDir + "\\*.bif", m_astrBifFiles);
     FindFilePaths(m_strPackageDir + "\\*", m_astrFilePaths);
     for (const std::string& path : m_astrFilePaths) m_astrFileNames.push_back(FileNameOf(path));

@@ -48,6 +48,9 @@ int LoadBifSections(const std::vector<std::string>& bifFiles, int fileCount,
   DeleteAllSections(sections);
   if (fileCount <= 0) return 0;
 
+  // Each description file is read as one version, however it changes while
+  // its sections load.
+  const profile::ReadPass pass;
   // Never read past the array, whatever count the caller passes.
   const std::size_t files = std::min(static_cast<std::size_t>(fileCount), bifFiles.size());
   std::size_t start = 0;

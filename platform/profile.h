@@ -21,4 +21,18 @@ std::uint32_t GetString(const std::string& section, const std::string& key,
 std::uint32_t GetInt(const std::string& section, const std::string& key, int defaultValue,
                      const std::string& file);
 
+// While one lives, the portable reader looks at each file once, at its first
+// read in the pass, and answers every later read of it from what it found
+// then: one load of a package reads each description file as one version,
+// without a look at the file on each of its thousands of calls. Passes may
+// nest; they cover the whole process. The platform's own functions read the
+// file on every call either way.
+class ReadPass {
+ public:
+  ReadPass();
+  ~ReadPass();
+  ReadPass(const ReadPass&) = delete;
+  ReadPass& operator=(const ReadPass&) = delete;
+};
+
 }  // namespace profile

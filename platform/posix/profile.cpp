@@ -31,6 +31,18 @@ SharedCache& Shared() {
 
 }  // namespace
 
+ReadPass::ReadPass() {
+  SharedCache& shared = Shared();
+  const std::lock_guard<std::mutex> lock(shared.mutex);
+  shared.cache.OpenPass();
+}
+
+ReadPass::~ReadPass() {
+  SharedCache& shared = Shared();
+  const std::lock_guard<std::mutex> lock(shared.mutex);
+  shared.cache.ClosePass();
+}
+
 std::uint32_t GetSectionNames(char* buffer, std::uint32_t size, const std::string& file) {
   SharedCache& shared = Shared();
   const std::lock_guard<std::mutex> lock(shared.mutex);

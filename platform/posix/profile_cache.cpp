@@ -113,6 +113,7 @@ struct ProfileCache::Entry {
   std::uint64_t contentHash = 0;
   std::size_t contentSize = 0;
   bool settled = false;  // the stamp alone tells a change
+  std::uint64_t checkedInPass = 0;
   std::uint64_t lastUse = 0;
   std::size_t memory = 0;
   ProfileParser parser;
@@ -166,8 +167,23 @@ void ProfileCache::Drop(const std::string& hostPath) {
       m_entries.end());
 }
 
+void ProfileCache::OpenPass() {
+  if (m_openPasses++ == 0) ++m_pass;
+}
+
+void ProfileCache::ClosePass() {
+  if (m_openPasses > 0) --m_openPasses;
+}
+
 const ProfileParser& ProfileCache::Get(const std::string& hostPath) {
   if (hostPath.empty()) return m_unreadable;
+  if (m_openPasses > 0) {
+    Entry* checked = Find(hostPath);
+    if (checked != nullptr && checked->checkedInPass == m_pass) {
+      checked->lastUse = ++m_useCounter;
+      return checked->parser;
+    }
+  }
   struct stat info {};
   if (stat(hostPath.c_str(), &info) != 0) {
     const bool missing = errno == ENOENT && FolderExists(hostPath);
@@ -181,9 +197,14 @@ const ProfileParser& ProfileCache::Get(const std::string& hostPath) {
   Entry* entry = Find(hostPath);
   if (entry != nullptr && entry->stamp == StampOf(info)) {
     entry->lastUse = ++m_useCounter;
-    if (entry->settled) return entry->parser;
+    if (entry->settled) return Checked(*entry);
   }
   return Load(hostPath, entry);
+}
+
+const ProfileParser& ProfileCache::Checked(Entry& entry) {
+  entry.checkedInPass = m_openPasses > 0 ? m_pass : 0;
+  return entry.parser;
 }
 
 const ProfileParser& ProfileCache::Load(const std::string& hostPath, Entry* entry) {
@@ -202,14 +223,20 @@ const ProfileParser& ProfileCache::Load(const std::string& hostPath, Entry* entr
     return m_unreadable;
   }
 
-  const std::uint64_t hash = ContentHash(bytes);
   const bool settled = ToNanoseconds(info.st_ctim) + StampSettleTime(info) < readStart;
-  if (entry != nullptr && entry->contentHash == hash && entry->contentSize == bytes.size() &&
-      entry->parser.HoldsText(bytes) != ProfileParser::TextMatch::Differs) {
-    entry->stamp = StampOf(info);
-    entry->settled = settled;
-    entry->lastUse = ++m_useCounter;
-    return entry->parser;
+  // The parser keeps a file's text unless it was Unicode, whose bytes only
+  // a hash then stands for.
+  const bool byHash = ProfileParser::HasByteOrderMark(bytes);
+  const std::uint64_t hash = byHash ? ContentHash(bytes) : 0;
+  if (entry != nullptr && entry->contentSize == bytes.size()) {
+    const ProfileParser::TextMatch match = entry->parser.HoldsText(bytes);
+    if (match == ProfileParser::TextMatch::Same ||
+        (match == ProfileParser::TextMatch::Unknown && byHash && entry->contentHash == hash)) {
+      entry->stamp = StampOf(info);
+      entry->settled = settled;
+      entry->lastUse = ++m_useCounter;
+      return Checked(*entry);
+    }
   }
   if (entry == nullptr) {
     m_entries.push_back(std::make_unique<Entry>());
@@ -224,7 +251,7 @@ const ProfileParser& ProfileCache::Load(const std::string& hostPath, Entry* entr
   entry->parser = ProfileParser::Parse(std::move(bytes));
   entry->memory = sizeof(Entry) + entry->path.capacity() + entry->parser.MemoryUsage();
   Evict(entry);
-  return entry->parser;
+  return Checked(*entry);
 }
 
 void ProfileCache::Evict(const Entry* keep) {

@@ -1,6 +1,7 @@
 // Parsed profile files by path, so that the many small reads of a description
 // file parse it once. Each read checks the file (stat): an entry serves only
-// while the file's identity, size and times are those it was parsed with.
+// while the file's identity, size and times are those it was parsed with;
+// while a pass is open, an entry checked in that pass serves without a look.
 // Because a change may keep the time stamps of a change just before (within
 // the file system's time step: a few milliseconds, or two seconds where it
 // stores whole seconds), a file changed that recently is compared by content
@@ -39,6 +40,10 @@ class ProfileCache {
   // call of Get.
   const ProfileParser& Get(const std::string& hostPath);
 
+  // Passes nest: the first to open starts one, the last to close ends it.
+  void OpenPass();
+  void ClosePass();
+
   std::size_t EntryCount() const { return m_entries.size(); }
   std::size_t MemoryUsage() const;
 
@@ -56,6 +61,8 @@ class ProfileCache {
   static Stamp StampOf(const struct stat& info);
   Entry* Find(const std::string& hostPath);
   const ProfileParser& Load(const std::string& hostPath, Entry* stale);
+  // The entry's parser, noted as checked in the open pass.
+  const ProfileParser& Checked(Entry& entry);
   void Drop(const std::string& hostPath);
   void Evict(const Entry* keep);
 
@@ -63,6 +70,8 @@ class ProfileCache {
   std::size_t m_memoryBudget;
   std::size_t m_maxEntries;
   std::uint64_t m_useCounter = 0;
+  int m_openPasses = 0;
+  std::uint64_t m_pass = 0;  // the number of the pass open now, or of the last one
   Entry* m_lastFound = nullptr;
   ProfileParser m_missing;
   ProfileParser m_unreadable;

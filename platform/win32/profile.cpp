@@ -20,4 +20,8 @@ std::uint32_t GetInt(const std::string& section, const std::string& key, int def
   return GetPrivateProfileIntA(section.c_str(), key.c_str(), defaultValue, file.c_str());
 }
 
+// The platform's functions look at the file on every call; nothing to keep.
+ReadPass::ReadPass() = default;
+ReadPass::~ReadPass() = default;
+
 }  // namespace profile
