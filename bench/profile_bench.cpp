@@ -16,12 +16,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
+#include <vector>
+
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <vector>
+#include <unistd.h>
 
 // The corpus generator is test support without a library of its own.
 #include "tests/support/ProfileCorpus.cpp"
@@ -62,6 +65,18 @@ class DescriptionPackage {
   const std::vector<std::string>& Files() const { return m_files; }
   const std::vector<std::string>& HostFiles() const { return m_hostFiles; }
   std::size_t Bytes() const { return m_bytes; }
+
+  // Drops the files from the page cache, so that the next read comes from
+  // the disk. Written pages can only go once they are on the disk.
+  void LeaveOnlyOnDisk() const {
+    for (const std::string& file : m_hostFiles) {
+      const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) continue;
+      fdatasync(fd);
+      posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+      close(fd);
+    }
+  }
 
  private:
   fs::path m_folder;
@@ -112,13 +127,42 @@ void SetCounters(benchmark::State& state, const Counts& perIteration, std::size_
   state.counters["peak_MB"] = PeakMegabytes();
 }
 
+std::string ReadWholeFile(const std::string& file) {
+  std::string bytes;
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return bytes;
+  struct stat info {};
+  fstat(fd, &info);
+  bytes.resize(static_cast<std::size_t>(info.st_size));
+  const ssize_t got = read(fd, bytes.data(), bytes.size());
+  bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  close(fd);
+  return bytes;
+}
+
+// Drops the package from the page cache between iterations, untimed, when
+// the benchmark reads from the disk.
+void FromDiskIfAsked(benchmark::State& state, const DescriptionPackage& package, bool fromDisk) {
+  if (!fromDisk) return;
+  state.PauseTiming();
+  package.LeaveOnlyOnDisk();
+  state.ResumeTiming();
+}
+
 // The whole package, each file read once per iteration: with more files than
 // the cache keeps, every file is parsed anew each time, as on a first load.
+// With a pass open, as the loader reads, each file is looked at once; without
+// one, on every call. from_disk: the files come from the disk, not the page
+// cache.
 void BM_ProfileReader_Package(benchmark::State& state) {
   const DescriptionPackage package(static_cast<unsigned>(state.range(0)),
                                    static_cast<unsigned>(state.range(1)), 10);
+  const bool inPass = state.range(2) != 0;
+  const bool fromDisk = state.range(3) != 0;
   Counts counts;
   for (auto _ : state) {
+    FromDiskIfAsked(state, package, fromDisk);
+    const std::unique_ptr<profile::ReadPass> pass(inPass ? new profile::ReadPass : nullptr);
     counts = Counts();
     for (const std::string& file : package.Files()) {
       const Counts one = ReadFile(file);
@@ -128,7 +172,12 @@ void BM_ProfileReader_Package(benchmark::State& state) {
   }
   SetCounters(state, counts, package.Bytes());
 }
-BENCHMARK(BM_ProfileReader_Package)->Args({100, 100})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProfileReader_Package)
+    ->ArgNames({"files", "sections", "pass", "from_disk"})
+    ->Args({100, 100, 1, 0})
+    ->Args({100, 100, 1, 1})
+    ->Args({100, 100, 0, 0})
+    ->Unit(benchmark::kMillisecond);
 
 // One file read again and again from the cache: the cost of the calls alone.
 void BM_ProfileReader_CachedFile(benchmark::State& state) {
@@ -150,8 +199,7 @@ void BM_ProfileParser_Package(benchmark::State& state) {
   for (auto _ : state) {
     counts = Counts();
     for (const std::string& file : package.HostFiles()) {
-      std::ifstream stream(file, std::ios::binary);
-      std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+      std::string bytes = ReadWholeFile(file);
       const profile::ProfileParser parser = profile::ProfileParser::Parse(std::move(bytes));
       const std::uint32_t length = parser.GetSectionNames(names.data(), 65535);
       ++counts.calls;
@@ -171,27 +219,40 @@ void BM_ProfileParser_Package(benchmark::State& state) {
 }
 BENCHMARK(BM_ProfileParser_Package)->Args({100, 100})->Unit(benchmark::kMillisecond);
 
-// The floor: the same files' bytes read from disk (the page cache), nothing else.
+// The floor: the same files' bytes read from disk (the page cache), nothing
+// else. Each file goes into memory of its own, as the reader keeps it; with
+// one buffer used again for every file, no fresh memory is touched (the
+// lowest floor).
 void BM_ReadBytesOnly_Package(benchmark::State& state) {
   const DescriptionPackage package(static_cast<unsigned>(state.range(0)),
                                    static_cast<unsigned>(state.range(1)), 10);
-  std::string bytes;
+  const bool oneBuffer = state.range(2) != 0;
+  const bool fromDisk = state.range(3) != 0;
+  std::string reused;
   for (auto _ : state) {
+    FromDiskIfAsked(state, package, fromDisk);
     for (const std::string& file : package.HostFiles()) {
-      std::FILE* stream = std::fopen(file.c_str(), "rb");
-      if (stream == nullptr) continue;
+      const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) continue;
       struct stat info {};
-      fstat(fileno(stream), &info);
+      fstat(fd, &info);
+      std::string own;
+      std::string& bytes = oneBuffer ? reused : own;
       bytes.resize(static_cast<std::size_t>(info.st_size));
-      benchmark::DoNotOptimize(std::fread(bytes.data(), 1, bytes.size(), stream));
-      std::fclose(stream);
+      benchmark::DoNotOptimize(read(fd, bytes.data(), bytes.size()));
+      close(fd);
     }
   }
   Counts counts;
   counts.sections = static_cast<std::size_t>(state.range(0) * state.range(1));
   SetCounters(state, counts, package.Bytes());
 }
-BENCHMARK(BM_ReadBytesOnly_Package)->Args({100, 100})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadBytesOnly_Package)
+    ->ArgNames({"files", "sections", "one_buffer", "from_disk"})
+    ->Args({100, 100, 0, 0})
+    ->Args({100, 100, 1, 0})
+    ->Args({100, 100, 0, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

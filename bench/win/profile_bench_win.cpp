@@ -4,9 +4,10 @@
 // every key of every section, each list up to its first missing index), and
 // the bytes of the same files merely read, as the floor.
 //
-//   profile_bench_win.exe [files [sections [list entries [rounds]]]]
+//   profile_bench_win.exe [files [sections [list entries [rounds [noplatform]]]]]
 //
-// Defaults: 100 files of 100 sections, lists of 10 entries, 1 round. The
+// Defaults: 100 files of 100 sections, lists of 10 entries, 5 rounds of the
+// portable reader and the floor (the platform's functions get one). The
 // files get old time stamps, as files unpacked from an archive have (the
 // platform parses a file again on every call while its time stamp is recent).
 #include "platform/posix/profile_parser.h"
@@ -14,9 +15,11 @@
 
 #include "platform/win32/win32.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -141,11 +144,33 @@ Counts RunBytesOnly(const std::vector<std::string>& files) {
   return counts;
 }
 
+// The same bytes read into one buffer used again for every file, so that no
+// fresh memory is touched: the lowest floor.
+Counts RunBytesReused(const std::vector<std::string>& files) {
+  Counts counts;
+  static std::vector<char> buffer(std::size_t{4} << 20);  // larger than any file here
+  for (const std::string& file : files) {
+    HANDLE handle = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) continue;
+    DWORD got = 0;
+    ReadFile(handle, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr);
+    counts.bytes += got;
+    CloseHandle(handle);
+  }
+  return counts;
+}
+
 template <typename Run>
-double Seconds(Run run, int rounds, Counts& counts) {
+double Seconds(Run run, Counts& counts) {
   const auto start = Clock::now();
-  for (int round = 0; round < rounds; ++round) counts = run();
-  return std::chrono::duration<double>(Clock::now() - start).count() / rounds;
+  counts = run();
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
 }
 
 }  // namespace
@@ -154,7 +179,9 @@ int main(int argc, char** argv) {
   const unsigned files = argc > 1 ? static_cast<unsigned>(std::atoi(argv[1])) : 100;
   const unsigned sections = argc > 2 ? static_cast<unsigned>(std::atoi(argv[2])) : 100;
   const unsigned listLength = argc > 3 ? static_cast<unsigned>(std::atoi(argv[3])) : 10;
-  const int rounds = argc > 4 ? std::atoi(argv[4]) : 1;
+  const int rounds = std::max(1, argc > 4 ? std::atoi(argv[4]) : 5);
+  // "noplatform" leaves the platform's functions out (they take minutes).
+  const bool measurePlatform = !(argc > 5 && std::strcmp(argv[5], "noplatform") == 0);
 
   const std::string folder = TempFolder();
   CreateDirectoryA(folder.c_str(), nullptr);
@@ -170,9 +197,22 @@ int main(int argc, char** argv) {
   Counts platform;
   Counts portable;
   Counts bytesOnly;
-  const double platformSeconds = Seconds([&] { return RunPlatform(paths); }, rounds, platform);
-  const double portableSeconds = Seconds([&] { return RunPortable(paths); }, rounds, portable);
-  const double bytesSeconds = Seconds([&] { return RunBytesOnly(paths); }, rounds, bytesOnly);
+  const double platformSeconds =
+      measurePlatform ? Seconds([&] { return RunPlatform(paths); }, platform) : 0.0;
+  // The portable reader and the floor take turns, so that both meet the same
+  // load of the machine; each gives its median round.
+  std::vector<double> portableRounds;
+  std::vector<double> bytesRounds;
+  std::vector<double> reusedRounds;
+  Counts reused;
+  for (int round = 0; round < rounds; ++round) {
+    portableRounds.push_back(Seconds([&] { return RunPortable(paths); }, portable));
+    bytesRounds.push_back(Seconds([&] { return RunBytesOnly(paths); }, bytesOnly));
+    reusedRounds.push_back(Seconds([&] { return RunBytesReused(paths); }, reused));
+  }
+  const double portableSeconds = Median(portableRounds);
+  const double bytesSeconds = Median(bytesRounds);
+  const double reusedSeconds = Median(reusedRounds);
 
   std::printf("package: %u files x %u sections, lists of %u, %.1f MB, %d round(s)\n", files,
               sections, listLength, static_cast<double>(packageBytes) / 1e6, rounds);
@@ -183,13 +223,18 @@ int main(int argc, char** argv) {
                 static_cast<double>(counts.sections) / seconds,
                 static_cast<double>(counts.calls) / seconds, platformSeconds / seconds);
   };
-  row("platform GetPrivateProfile*", platformSeconds, platform);
+  if (measurePlatform) row("platform GetPrivateProfile*", platformSeconds, platform);
   row("portable ProfileParser", portableSeconds, portable);
   std::printf("%-28s %10.4f %12.0f %14s %12.1f\n", "bytes only (floor)", bytesSeconds,
               static_cast<double>(portable.sections) / bytesSeconds, "-",
               platformSeconds / bytesSeconds);
+  std::printf("%-28s %10.4f %12.0f %14s %12.1f\n", "bytes into one buffer", reusedSeconds,
+              static_cast<double>(portable.sections) / reusedSeconds, "-",
+              platformSeconds / reusedSeconds);
   std::printf("portable / bytes only: %.1f\n", portableSeconds / bytesSeconds);
-  if (platform.sections != portable.sections || platform.calls != portable.calls) {
+  std::printf("portable / bytes into one buffer: %.1f\n", portableSeconds / reusedSeconds);
+  if (measurePlatform &&
+      (platform.sections != portable.sections || platform.calls != portable.calls)) {
     std::printf("readers disagree: %zu/%zu sections, %zu/%zu calls\n", platform.sections,
                 portable.sections, platform.calls, portable.calls);
   }

@@ -636,6 +636,24 @@ std::string DescriptionListKey(const char* stem, unsigned index) {
   return std::string(stem) + digits;
 }
 
+const std::vector<DescriptionKeyNames>& DescriptionReadNames() {
+  static const std::vector<DescriptionKeyNames> names = [] {
+    std::vector<DescriptionKeyNames> made;
+    for (const DescriptionKey& key : DescriptionKeys()) {
+      DescriptionKeyNames entry{key.kind, {}};
+      if (key.kind == DescriptionKey::Kind::List) {
+        for (unsigned index = 0; index < 256; ++index)
+          entry.names.push_back(DescriptionListKey(key.name, index));
+      } else {
+        entry.names.emplace_back(key.name);
+      }
+      made.push_back(std::move(entry));
+    }
+    return made;
+  }();
+  return names;
+}
+
 std::vector<std::string> DescriptionSectionNames(unsigned fileIndex, unsigned sections) {
   std::vector<std::string> names;
   for (unsigned s = 0; s < sections; ++s) {

@@ -41,27 +41,36 @@ std::string MakeDescriptionFile(unsigned fileIndex, unsigned sections, unsigned 
 // The section names of MakeDescriptionFile, in file order.
 std::vector<std::string> DescriptionSectionNames(unsigned fileIndex, unsigned sections);
 
+// The names the description reader asks for, made once: a text or integer
+// key's name, or a list's 256 entry names.
+struct DescriptionKeyNames {
+  DescriptionKey::Kind kind;
+  std::vector<std::string> names;
+};
+const std::vector<DescriptionKeyNames>& DescriptionReadNames();
+
 // Reads one section as the description reader does: every key in order, each
 // list up to its first missing index (256 at most). readText(key) returns the
 // value's length (0 when missing), readInteger(key) the integer. Returns the
-// number of calls made.
+// number of calls made. The names are made beforehand, so that a benchmark
+// times the reads rather than the making of names.
 template <typename ReadText, typename ReadInteger>
 unsigned ReadDescriptionSection(ReadText readText, ReadInteger readInteger) {
   unsigned calls = 0;
-  for (const DescriptionKey& key : DescriptionKeys()) {
+  for (const DescriptionKeyNames& key : DescriptionReadNames()) {
     switch (key.kind) {
       case DescriptionKey::Kind::Text:
-        readText(std::string(key.name));
+        readText(key.names.front());
         ++calls;
         break;
       case DescriptionKey::Kind::Integer:
-        readInteger(std::string(key.name));
+        readInteger(key.names.front());
         ++calls;
         break;
       case DescriptionKey::Kind::List:
-        for (unsigned index = 0; index < 256; ++index) {
+        for (const std::string& name : key.names) {
           ++calls;
-          if (readText(DescriptionListKey(key.name, index)) == 0) break;
+          if (readText(name) == 0) break;
         }
         break;
     }
