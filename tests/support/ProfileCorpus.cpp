@@ -508,8 +508,13 @@ void AddUnicodeCases(CorpusBuilder& corpus) {
   withNul += std::string("\0\0", 2) + Utf16("cd\r\n", false).substr(2);
   corpus.Add("utf16_nul.bif", withNul, {"N"}, {"k"});
   corpus.Add("utf16_mark_only.bif", "\xFF\xFE", {"", "A"}, {"k"});
-  corpus.Add("utf16le_odd.bif", Utf16("[O]\r\nk=v\r\nz=ab", false) + "c", {"O"}, {"k", "z"});
-  corpus.Add("utf16be_odd.bif", Utf16("[O]\r\nk=v\r\nz=ab", true) + "c", {"O"}, {"k", "z"});
+  // An odd last byte: the platform makes a character of it and whatever byte
+  // follows the file in its memory, so it stands on a line of its own here,
+  // where any such character reads the same.
+  corpus.Add("utf16le_odd.bif", Utf16("[O]\r\nk=v\r\nz=ab\r\n", false) + "x", {"O"},
+             {"k", "z", "x"});
+  corpus.Add("utf16be_odd.bif", Utf16("[O]\r\nk=v\r\nz=ab\r\n", true) + "x", {"O"},
+             {"k", "z", "x"});
   corpus.Add(
       "utf16_lone_surrogate.bif",
       Utf16("[S]\r\nk=a", false) + std::string("\x00\xD8", 2) + Utf16("b\r\n", false).substr(2),

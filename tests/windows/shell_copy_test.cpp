@@ -121,10 +121,16 @@ void RemoveTree(const std::wstring& extended) {
 
 // A path of exactly `length` bytes below base, in folders of at most 200 bytes.
 std::string PathOfLength(const std::string& base, std::size_t length, const std::string& name) {
+  // Folders of 1 to 200 characters, each with its separator, fill the rest;
+  // one character too few for a folder goes to the name instead.
+  std::size_t rest = length - base.size() - 1 - name.size();
+  if (rest == 1) return PathOfLength(base, length, "f" + name);
   std::string path = base;
-  while (path.size() + 1 + name.size() < length) {
-    const std::size_t room = length - path.size() - 1 - name.size() - 1;
-    path += '\\' + std::string(room < 200 ? room : 200, 'd');
+  while (rest > 0) {
+    std::size_t folder = rest < 201 ? rest : 201;
+    if (rest - folder == 1) --folder;
+    path += '\\' + std::string(folder - 1, 'd');
+    rest -= folder;
   }
   path += '\\' + name;
   return path;
