@@ -51,15 +51,13 @@ class BytePositions {
   std::uint64_t MaskOf(const unsigned char* bytes) const {
     const __m128i first = _mm_set1_epi8(static_cast<char>(m_first));
     const __m128i second = _mm_set1_epi8(static_cast<char>(m_second));
-    std::uint64_t mask = 0;
-    for (int part = 0; part < 4; ++part) {
-      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
+    auto part = [&](int index) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * index));
       const __m128i hits =
           _mm_or_si128(_mm_cmpeq_epi8(chunk, first), _mm_cmpeq_epi8(chunk, second));
-      mask |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hits)))
-              << (16 * part);
-    }
-    return mask;
+      return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hits)));
+    };
+    return part(0) | (part(1) << 16) | (part(2) << 32) | (part(3) << 48);
   }
 #else
   // Eight bytes at a time: a byte equal to the value becomes 0x80, exactly

@@ -220,6 +220,11 @@ bool HoldsNul(const Unit* text, std::size_t length) {
   return CutAtNul(text, 0, length) < length;
 }
 
+template <>
+bool HoldsNul(const unsigned char* text, std::size_t length) {
+  return BytePositions(text, length, 0, 0).NextFrom(0) < length;
+}
+
 // strlen for the short names and defaults of a read. The C library's own is
 // a call into a system library on some systems the program runs on, which
 // costs more than the loop for names of a dozen characters.
