@@ -2,7 +2,8 @@
 // by side in one process: a generated package of description files read the
 // way the description loader reads it (the section list of each file, then
 // every key of every section, each list up to its first missing index), and
-// the bytes of the same files merely read, as the floor.
+// the bytes of the same files merely read, as the floor: each into memory of
+// its own, as the reader keeps it, and all into one buffer.
 //
 //   profile_bench_win.exe [files [sections [list entries [rounds [noplatform]]]]]
 //
@@ -148,13 +149,19 @@ Counts RunBytesOnly(const std::vector<std::string>& files) {
 // fresh memory is touched: the lowest floor.
 Counts RunBytesReused(const std::vector<std::string>& files) {
   Counts counts;
-  static std::vector<char> buffer(std::size_t{4} << 20);  // larger than any file here
+  static std::vector<char> buffer;
   for (const std::string& file : files) {
     HANDLE handle = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) continue;
+    // Asked for the file's size only: the platform looks at every page of
+    // the buffer it is given.
+    LARGE_INTEGER size;
+    GetFileSizeEx(handle, &size);
+    if (buffer.size() < static_cast<std::size_t>(size.QuadPart))
+      buffer.resize(static_cast<std::size_t>(size.QuadPart));
     DWORD got = 0;
-    ReadFile(handle, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr);
+    ReadFile(handle, buffer.data(), static_cast<DWORD>(size.QuadPart), &got, nullptr);
     counts.bytes += got;
     CloseHandle(handle);
   }
