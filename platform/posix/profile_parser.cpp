@@ -48,42 +48,50 @@ std::uint64_t LowerAsciiWord(std::uint64_t word) {
   return word | (upper >> 2);
 }
 
-// Names of code page 1252 text are hashed eight bytes at a time.
-template <>
-std::uint32_t HashName(const unsigned char* name, std::size_t length) {
+// Names of code page 1252 text are hashed eight bytes at a time; tail(bytes,
+// count) gives the last one to seven bytes as a little-endian load would.
+template <typename Tail>
+std::uint32_t HashWords(const unsigned char* name, std::size_t length, Tail tail) {
   std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ length;
+  auto mix = [&hash](std::uint64_t word) {
+    hash = (hash ^ LowerAsciiWord(word)) * 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 29;
+  };
   std::size_t i = 0;
   for (; i + 8 <= length; i += 8) {
     std::uint64_t word;
     std::memcpy(&word, name + i, sizeof(word));
-    hash = (hash ^ LowerAsciiWord(word)) * 0xFF51AFD7ED558CCDull;
-    hash ^= hash >> 29;
+    mix(word);
   }
-  if (i < length) {
-    // The last one to seven bytes, in the order a little-endian load gives.
-    const unsigned char* tail = name + i;
-    const std::size_t rest = length - i;
-    std::uint64_t word = 0;
-    std::size_t shift = 0;
-    if (rest & 4) {
-      std::uint32_t four;
-      std::memcpy(&four, tail, sizeof(four));
-      word = four;
-      tail += 4;
-      shift = 32;
-    }
-    if (rest & 2) {
-      std::uint16_t two;
-      std::memcpy(&two, tail, sizeof(two));
-      word |= std::uint64_t{two} << shift;
-      tail += 2;
-      shift += 16;
-    }
-    if (rest & 1) word |= std::uint64_t{*tail} << shift;
-    hash = (hash ^ LowerAsciiWord(word)) * 0xFF51AFD7ED558CCDull;
-    hash ^= hash >> 29;
-  }
+  if (i < length) mix(tail(name + i, length - i));
   return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+}
+
+// The last bytes of a name read one size at a time, never past its end.
+std::uint64_t TailWord(const unsigned char* tail, std::size_t rest) {
+  std::uint64_t word = 0;
+  std::size_t shift = 0;
+  if (rest & 4) {
+    std::uint32_t four;
+    std::memcpy(&four, tail, sizeof(four));
+    word = four;
+    tail += 4;
+    shift = 32;
+  }
+  if (rest & 2) {
+    std::uint16_t two;
+    std::memcpy(&two, tail, sizeof(two));
+    word |= std::uint64_t{two} << shift;
+    tail += 2;
+    shift += 16;
+  }
+  if (rest & 1) word |= std::uint64_t{*tail} << shift;
+  return word;
+}
+
+template <>
+std::uint32_t HashName(const unsigned char* name, std::size_t length) {
+  return HashWords(name, length, TailWord);
 }
 
 // HashName of a name inside the file's text, which goes on for at least
@@ -98,22 +106,11 @@ std::uint32_t HashNameInText(const Unit* name, std::size_t length, std::size_t) 
 template <>
 std::uint32_t HashNameInText(const unsigned char* name, std::size_t length, std::size_t available) {
   if (available < length + 8) return HashName(name, length);
-  std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ length;
-  std::size_t i = 0;
-  for (; i + 8 <= length; i += 8) {
+  return HashWords(name, length, [](const unsigned char* tail, std::size_t rest) {
     std::uint64_t word;
-    std::memcpy(&word, name + i, sizeof(word));
-    hash = (hash ^ LowerAsciiWord(word)) * 0xFF51AFD7ED558CCDull;
-    hash ^= hash >> 29;
-  }
-  if (i < length) {
-    std::uint64_t word;
-    std::memcpy(&word, name + i, sizeof(word));
-    word &= ~std::uint64_t{0} >> (64 - 8 * (length - i));
-    hash = (hash ^ LowerAsciiWord(word)) * 0xFF51AFD7ED558CCDull;
-    hash ^= hash >> 29;
-  }
-  return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+    std::memcpy(&word, tail, sizeof(word));
+    return word & (~std::uint64_t{0} >> (64 - 8 * rest));
+  });
 }
 #endif
 
