@@ -12,6 +12,7 @@
 // files get old time stamps, as files unpacked from an archive have (the
 // platform parses a file again on every call while its time stamp is recent).
 #include "platform/posix/profile_parser.h"
+#include "tests/support/FileAge.h"
 #include "tests/support/ProfileCorpus.h"
 
 #include "platform/win32/win32.h"
@@ -55,16 +56,7 @@ void WriteOldFile(const std::string& path, const std::string& bytes) {
   }
   DWORD written = 0;
   WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  FILETIME now;
-  GetSystemTimeAsFileTime(&now);
-  ULARGE_INTEGER time;
-  time.LowPart = now.dwLowDateTime;
-  time.HighPart = now.dwHighDateTime;
-  time.QuadPart -= 36000000000ull;  // an hour
-  FILETIME old;
-  old.dwLowDateTime = time.LowPart;
-  old.dwHighDateTime = time.HighPart;
-  SetFileTime(file, nullptr, nullptr, &old);
+  SetWrittenAnHourAgo(file);
   CloseHandle(file);
 }
 

@@ -5,6 +5,7 @@
 // difference in a result or a buffer byte is a fault of the portable reader.
 #include "platform/posix/profile_codepage.h"
 #include "platform/posix/profile_parser.h"
+#include "tests/support/FileAge.h"
 #include "tests/support/ProfileCorpus.h"
 #include "tests/support/TempFolder.h"
 
@@ -67,16 +68,7 @@ void MakeOld(const std::string& path) {
   HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return;
-  FILETIME now;
-  GetSystemTimeAsFileTime(&now);
-  ULARGE_INTEGER time;
-  time.LowPart = now.dwLowDateTime;
-  time.HighPart = now.dwHighDateTime;
-  time.QuadPart -= 36000000000ull;  // an hour
-  FILETIME old;
-  old.dwLowDateTime = time.LowPart;
-  old.dwHighDateTime = time.HighPart;
-  SetFileTime(file, nullptr, nullptr, &old);
+  SetWrittenAnHourAgo(file);
   CloseHandle(file);
 }
 
