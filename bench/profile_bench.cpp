@@ -127,17 +127,20 @@ void SetCounters(benchmark::State& state, const Counts& perIteration, std::size_
   state.counters["peak_MB"] = PeakMegabytes();
 }
 
-std::string ReadWholeFile(const std::string& file) {
-  std::string bytes;
+// Reads the file into bytes, sized to the file (a buffer used again keeps
+// its memory).
+void ReadInto(const std::string& file, std::string& bytes) {
   const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return bytes;
+  if (fd < 0) {
+    bytes.clear();
+    return;
+  }
   struct stat info {};
   fstat(fd, &info);
   bytes.resize(static_cast<std::size_t>(info.st_size));
   const ssize_t got = read(fd, bytes.data(), bytes.size());
   bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
   close(fd);
-  return bytes;
 }
 
 // Drops the package from the page cache between iterations, untimed, when
@@ -199,7 +202,8 @@ void BM_ProfileParser_Package(benchmark::State& state) {
   for (auto _ : state) {
     counts = Counts();
     for (const std::string& file : package.HostFiles()) {
-      std::string bytes = ReadWholeFile(file);
+      std::string bytes;
+      ReadInto(file, bytes);
       const profile::ProfileParser parser = profile::ProfileParser::Parse(std::move(bytes));
       const std::uint32_t length = parser.GetSectionNames(names.data(), 65535);
       ++counts.calls;
@@ -232,15 +236,10 @@ void BM_ReadBytesOnly_Package(benchmark::State& state) {
   for (auto _ : state) {
     FromDiskIfAsked(state, package, fromDisk);
     for (const std::string& file : package.HostFiles()) {
-      const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd < 0) continue;
-      struct stat info {};
-      fstat(fd, &info);
       std::string own;
       std::string& bytes = oneBuffer ? reused : own;
-      bytes.resize(static_cast<std::size_t>(info.st_size));
-      benchmark::DoNotOptimize(read(fd, bytes.data(), bytes.size()));
-      close(fd);
+      ReadInto(file, bytes);
+      benchmark::DoNotOptimize(bytes.data());
     }
   }
   Counts counts;

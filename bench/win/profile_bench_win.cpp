@@ -60,11 +60,15 @@ void WriteOldFile(const std::string& path, const std::string& bytes) {
   CloseHandle(file);
 }
 
-std::string ReadBytes(const std::string& path) {
-  std::string bytes;
+// Reads the file into bytes, sized to the file: the platform is asked for
+// that much only, since it looks at every page of the buffer it is given.
+void ReadBytesInto(const std::string& path, std::string& bytes) {
   HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return bytes;
+  if (file == INVALID_HANDLE_VALUE) {
+    bytes.clear();
+    return;
+  }
   LARGE_INTEGER size;
   GetFileSizeEx(file, &size);
   bytes.resize(static_cast<std::size_t>(size.QuadPart));
@@ -72,6 +76,11 @@ std::string ReadBytes(const std::string& path) {
   ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
   bytes.resize(got);
   CloseHandle(file);
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::string bytes;
+  ReadBytesInto(path, bytes);
   return bytes;
 }
 
@@ -141,21 +150,10 @@ Counts RunBytesOnly(const std::vector<std::string>& files) {
 // fresh memory is touched: the lowest floor.
 Counts RunBytesReused(const std::vector<std::string>& files) {
   Counts counts;
-  static std::vector<char> buffer;
+  static std::string buffer;
   for (const std::string& file : files) {
-    HANDLE handle = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) continue;
-    // Asked for the file's size only: the platform looks at every page of
-    // the buffer it is given.
-    LARGE_INTEGER size;
-    GetFileSizeEx(handle, &size);
-    if (buffer.size() < static_cast<std::size_t>(size.QuadPart))
-      buffer.resize(static_cast<std::size_t>(size.QuadPart));
-    DWORD got = 0;
-    ReadFile(handle, buffer.data(), static_cast<DWORD>(size.QuadPart), &got, nullptr);
-    counts.bytes += got;
-    CloseHandle(handle);
+    ReadBytesInto(file, buffer);
+    counts.bytes += buffer.size();
   }
   return counts;
 }
