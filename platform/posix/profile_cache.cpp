@@ -177,12 +177,10 @@ void ProfileCache::ClosePass() {
 
 const ProfileParser& ProfileCache::Get(const std::string& hostPath) {
   if (hostPath.empty()) return m_unreadable;
-  if (m_openPasses > 0) {
-    Entry* checked = Find(hostPath);
-    if (checked != nullptr && checked->checkedInPass == m_pass) {
-      checked->lastUse = ++m_useCounter;
-      return checked->parser;
-    }
+  Entry* entry = Find(hostPath);
+  if (entry != nullptr && m_openPasses > 0 && entry->checkedInPass == m_pass) {
+    entry->lastUse = ++m_useCounter;
+    return entry->parser;
   }
   struct stat info {};
   if (stat(hostPath.c_str(), &info) != 0) {
@@ -194,7 +192,6 @@ const ProfileParser& ProfileCache::Get(const std::string& hostPath) {
     Drop(hostPath);
     return m_unreadable;
   }
-  Entry* entry = Find(hostPath);
   if (entry != nullptr && entry->stamp == StampOf(info)) {
     entry->lastUse = ++m_useCounter;
     if (entry->settled) return Checked(*entry);
