@@ -32,7 +32,7 @@ void WritePlanJson(JsonWriter& json, const std::vector<PlannedCopy>& copies) {
     json.BeginObject();
     WriteText(json, "file", copy.step->bifFile);
     WriteText(json, "section", copy.step->section);
-    WriteText(json, "kind", copy.step->kind);
+    WriteText(json, "kind", StepKindName(copy.step->kind));
     WriteText(json, "name", copy.step->plan.rowName);
     WriteText(json, "source", copy.step->plan.source);
     if (copy.size >= 0) json.Key("size").Unsigned(static_cast<std::uint64_t>(copy.size));
@@ -56,7 +56,8 @@ std::string FormatPlanText(const std::string& packageDir, const std::vector<std:
     const SetupStep& step = *copy.step;
     std::string line = PadRight(PlanActionName(copy.action), 10) +
                        PadLeft(copy.size >= 0 ? std::to_string(copy.size) : "", 10) + "  [" +
-                       step.section + "] " + PadRight(step.kind, 11) + " " + step.plan.source;
+                       step.section + "] " + PadRight(StepKindName(step.kind), 11) + " " +
+                       step.plan.source;
     if (copy.action == PlanAction::Refused)
       line += " (into " + copy.root + "): " + copy.reason;
     else

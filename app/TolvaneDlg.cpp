@@ -7,6 +7,7 @@
 #include "kit/TextHelpers.h"
 #include "kit/mbstring.h"
 #include "install/PackageScan.h"
+#include "install/SetupRun.h"
 #include "package/BifSection.h"
 #include "package/BifSectionList.h"
 #include "res/resource.h"

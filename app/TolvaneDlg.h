@@ -4,16 +4,19 @@
 // scan, file list and installation in install/.
 #pragma once
 
+#include "install/FileReplacer.h"
 #include "kit/ZelkDialog.h"
 #include "kit/ZelkStatic.h"
-#include "platform/files.h"
 #include "platform/window.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class CBifSectionList;
-struct FileCopyPlan;
+class CSetupRun;
+struct StepOutcome;
 
 class CTolvaneDlg : public CZelkDialog {
  public:
@@ -55,7 +58,12 @@ class CTolvaneDlg : public CZelkDialog {
   // Shows a file row's outcome: the green tick, or the red cross of a failure.
   void MarkFile(const char* pszName, int nImage);
   std::vector<std::string> GetInstallRoots() const;  // KBR first
-  bool CarryOut(const FileCopyPlan& plan);
+  // The routine that carries out this Setup run's copies (made at its first use).
+  CSetupRun& SetupRun();
+  // Shows on the file's row what the run holds for that file; true when the
+  // step installed it everywhere.
+  bool ShowOutcome(const std::optional<StepOutcome>& outcome);
+  void TellCopyFailures(const StepOutcome& outcome);
 
   IconHandle m_hIcon = nullptr;
   CImageList m_imageList;
@@ -82,6 +90,7 @@ class CTolvaneDlg : public CZelkDialog {
   std::vector<std::string> m_astrSectionNames;
   CBifSectionList* m_pSections = nullptr;  // owned, with every section in it
 
-  // How copies report errors: the shell's own dialogs, or silently.
-  ShellCopyMode m_copyMode = ShellCopyMode::Interactive;
+  // How copies are made: the shell's copy, which shows its own error boxes.
+  CopyMethod m_copyMethod = CopyMethod::Shell;
+  std::unique_ptr<CSetupRun> m_pSetupRun;
 };

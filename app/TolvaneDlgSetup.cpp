@@ -3,6 +3,7 @@
 #include "app/TolvaneDlg.h"
 
 #include "app/LaunchRules.h"
+#include "install/SetupRun.h"
 #include "kit/FileSystem.h"
 #include "kit/TextHelpers.h"
 #include "package/BifSection.h"
@@ -17,6 +18,8 @@ void CTolvaneDlg::OnSetupClicked() {
 
 void CTolvaneDlg::RunSetup() {
   CWaitCursor wait;
+  // Within one run a file's failure is final; a new run starts afresh.
+  m_pSetupRun.reset();
   if (m_nSectionCount > 0) {
     for (const CBifSection* pSection : *m_pSections) {
       InstallBifFile(pSection->GetBifFile(), pSection->GetCouplerType());

@@ -5,9 +5,8 @@
 #include "app/LaunchRules.h"
 #include "app/LoadedPackage.h"
 #include "app/ToolDiscovery.h"
-#include "install/FileInstaller.h"
 #include "install/PackageScan.h"
-#include "install/SetupPlan.h"
+#include "install/SetupRun.h"
 #include "kit/FileSystem.h"
 #include "kit/TextHelpers.h"
 #include "platform/console.h"
@@ -15,6 +14,7 @@
 #include "res/resource.h"
 
 #include <ctime>
+#include <map>
 
 namespace {
 
@@ -23,6 +23,11 @@ std::string Timestamp(std::time_t when) {
   if (const std::tm* converted = std::localtime(&when)) local = *converted;
   char text[32] = {};
   std::strftime(text, sizeof(text), "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
+std::string PadRight(std::string text, std::size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
   return text;
 }
 
@@ -81,37 +86,58 @@ class CUnattendedSetup {
     return setupResult != kExitOk ? setupResult : launchResult;
   }
 
-  // Setup's walk, every copy silent and checked against its source.
+  // Setup's walk through the one routine the wizard uses too, each copy made
+  // without the shell and verified before it replaces anything.
   int RunSetup(const CLoadedPackage& package) {
-    const std::vector<std::string> roots = m_tools.Roots();
-    std::size_t installed = 0;
-    std::size_t failed = 0;
-    std::size_t refused = 0;
-    for (const SetupStep& step : ListSetupSteps(package.Folder(), package.Descriptions(), roots)) {
-      const std::string what = "[" + step.section + "] " + step.kind + " " + step.plan.rowName;
-      if (step.plan.refusal != InstallRefusal::None) {
-        ++refused;
-        m_log.Line("refused    " + what + ": " + DescribeRefusal(step.plan.refusal));
-        continue;
-      }
-      const std::vector<CopyOutcome> outcomes = CarryOutPlan(step.plan, ShellCopyMode::Silent);
-      std::string where;
-      for (const CopyOutcome& outcome : outcomes) {
-        if (!where.empty()) where += "; ";
-        where += outcome.destination;
-        if (!outcome.Succeeded()) where += ": " + outcome.Reason();
-      }
-      if (AllSucceeded(outcomes)) {
-        ++installed;
-        m_log.Line("installed  " + what + " -> " + where);
-      } else {
-        ++failed;
-        m_log.Line("failed     " + what + " -> " + where);
+    CSetupRun run(package.Folder(), m_tools.Roots(), CopyMethod::Direct);
+    std::map<CopyResult, std::size_t> steps;
+    for (const DescriptionFiles& description : package.Descriptions()) {
+      for (const StepOutcome& outcome : run.InstallDescription(description)) {
+        for (const std::string& leftover : run.Replacer().TakeRemovedLeftovers())
+          m_log.Line("removed the leftover " + leftover + " of an earlier run");
+        ++steps[outcome.result];
+        LogStep(outcome);
       }
     }
-    m_log.Line(std::to_string(installed) + " installed, " + std::to_string(failed) + " failed, " +
-               std::to_string(refused) + " refused");
-    return failed + refused == 0 ? kExitOk : kExitFilesFailed;
+    const bool allInstalled = LogFiles(run.Verdicts());
+    m_log.Line(std::to_string(steps[CopyResult::Installed]) + " installed, " +
+               std::to_string(steps[CopyResult::Failed]) + " failed, " +
+               std::to_string(steps[CopyResult::Refused]) + " refused");
+    return allInstalled ? kExitOk : kExitFilesFailed;
+  }
+
+  // "installed  [X] FW a.hex -> <destination>; <destination>: <why not>"
+  void LogStep(const StepOutcome& outcome) {
+    const SetupStep& step = outcome.step;
+    std::string line = PadRight(CopyResultName(outcome.result), 11) + "[" + step.section + "] " +
+                       StepKindName(step.kind) + " " + step.plan.rowName;
+    if (outcome.copies.empty()) {
+      line += ": " + outcome.reason;
+    } else {
+      line += " -> ";
+      for (std::size_t i = 0; i < outcome.copies.size(); ++i) {
+        const RootCopy& copy = outcome.copies[i];
+        if (i > 0) line += "; ";
+        line += copy.destination;
+        if (copy.result != CopyResult::Installed) line += ": " + copy.reason;
+      }
+    }
+    m_log.Line(line);
+  }
+
+  // What each file ended with, as the wizard's list shows it; true when every
+  // file was installed.
+  bool LogFiles(const std::vector<FileVerdict>& verdicts) {
+    bool allInstalled = true;
+    for (const FileVerdict& verdict : verdicts) {
+      std::string line = "file " + PadRight(CopyResultName(verdict.result), 10) + verdict.name;
+      if (verdict.result != CopyResult::Installed) {
+        allInstalled = false;
+        line += ": " + verdict.reason;
+      }
+      m_log.Line(line);
+    }
+    return allInstalled;
   }
 
   // Finish with the box ticked: the notes go to the log instead of boxes.

@@ -7,7 +7,9 @@
 //
 // Compare the rates (bytes_per_second): the shell's copy against cp, and the
 // checked copy against the copy alone.
-#include "install/FileInstaller.h"
+#include "install/CopyCheck.h"
+#include "install/FileReplacer.h"
+#include "install/InstallRules.h"
 #include "kit/FileSystem.h"
 
 #include <benchmark/benchmark.h>
@@ -139,21 +141,33 @@ void BM_ShellCopy(benchmark::State& state) {
   CountBytes(state);
 }
 
-void BM_ShellCopyVerified(benchmark::State& state) {
-  const std::vector<FileCopyPlan> plans = Plans("verified");
+// The installer's copy: a temporary file beside the destination, checked
+// against the source, then renamed over it.
+void VerifiedCopies(benchmark::State& state, const char* root, CopyMethod method) {
+  const std::vector<FileCopyPlan> plans = Plans(root);
+  CFileReplacer replacer(method);
   for (auto _ : state) {
     for (const FileCopyPlan& plan : plans) {
-      if (!AllSucceeded(CarryOutPlan(plan, ShellCopyMode::Silent)))
+      if (!replacer.Replace(plan.source, plan.destinations[0]).Succeeded())
         state.SkipWithError("copy or check failed");
     }
   }
   CountBytes(state);
 }
 
+void BM_ShellCopyVerified(benchmark::State& state) {
+  VerifiedCopies(state, "verified", CopyMethod::ShellSilent);
+}
+
+void BM_DirectCopyVerified(benchmark::State& state) {
+  VerifiedCopies(state, "direct", CopyMethod::Direct);
+}
+
 // The check alone, over copies already in place.
 void BM_VerifyOnly(benchmark::State& state) {
   const std::vector<FileCopyPlan> plans = Plans("checked");
-  for (const FileCopyPlan& plan : plans) CarryOutPlan(plan, ShellCopyMode::Silent);
+  CFileReplacer replacer(CopyMethod::Direct);
+  for (const FileCopyPlan& plan : plans) replacer.Replace(plan.source, plan.destinations[0]);
   for (auto _ : state) {
     for (const FileCopyPlan& plan : plans) {
       if (CompareFiles(plan.source, plan.destinations[0]) != CopyCheck::Identical)
@@ -169,6 +183,7 @@ BENCHMARK(BM_Cp)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PlainReadWrite)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ShellCopy)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ShellCopyVerified)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DirectCopyVerified)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_VerifyOnly)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 BENCHMARK_MAIN();

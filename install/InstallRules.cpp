@@ -1,8 +1,12 @@
 #include "install/InstallRules.h"
 
+#include "install/TemporaryFiles.h"
 #include "kit/mbstring.h"
 #include "platform/codepage.h"
+#include "platform/file_ops.h"
 #include "platform/files.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -29,6 +33,20 @@ bool IsOnlyDotsAndBlanks(const std::string& name) {
   return name.find_first_not_of(". ") == std::string::npos;
 }
 
+// The names the system keeps for devices, whatever extension follows them:
+// a file of that name would be the device itself.
+bool IsDeviceName(const std::string& component) {
+  std::string base = component.substr(0, component.find('.'));
+  while (!base.empty() && base.back() == ' ') base.pop_back();
+  for (char& ch : base)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
+    if (base == device) return true;
+  }
+  return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
+         base[3] >= '0' && base[3] <= '9';
+}
+
 InstallRefusal CheckRelativePath(const std::string& relPath) {
   if (relPath.size() >= 2 && IsSeparator(relPath[0]) && IsSeparator(relPath[1]))
     return InstallRefusal::NetworkPath;
@@ -39,6 +57,9 @@ InstallRefusal CheckRelativePath(const std::string& relPath) {
       return InstallRefusal::ParentFolder;
   }
   if (IsOnlyDotsAndBlanks(parts.back())) return InstallRefusal::NotAFileName;
+  for (const std::string& part : parts) {
+    if (IsDeviceName(part)) return InstallRefusal::DeviceName;
+  }
   return InstallRefusal::None;
 }
 
@@ -49,6 +70,7 @@ InstallRefusal CheckCouplerType(const std::string& couplerType) {
   for (char ch : {'\\', '/', ':'}) {
     if (MbFindFirst(couplerType, ch) != std::string::npos) return InstallRefusal::BadCouplerType;
   }
+  if (IsDeviceName(couplerType)) return InstallRefusal::DeviceName;
   return InstallRefusal::None;
 }
 
@@ -66,7 +88,7 @@ InstallRefusal CheckSource(const std::string& source) {
 
 }  // namespace
 
-const char* DescribeRefusal(InstallRefusal refusal) {
+std::string DescribeRefusal(InstallRefusal refusal) {
   switch (refusal) {
     case InstallRefusal::None:
       return "";
@@ -84,8 +106,22 @@ const char* DescribeRefusal(InstallRefusal refusal) {
       return "the coupler type is not a plain folder name";
     case InstallRefusal::SourceIsFolder:
       return "the package holds a folder of that name, not a file";
+    case InstallRefusal::DeviceName:
+      return "the path names a device of the system (such as CON, NUL or COM1), not a file";
+    case InstallRefusal::PathTooLong:
+      return "the path is too long for the system, with the temporary file written beside "
+             "it (at most " +
+             std::to_string(kMaxPathLength - 1) +
+             " characters): " + SystemErrorText(file_error::kFilenameTooLong);
   }
   return "";
+}
+
+InstallRefusal CheckDestination(const std::string& destination) {
+  const std::string::size_type slash = MbFindLast(destination, '\\');
+  const std::size_t folderLength = slash == std::string::npos ? 0 : slash + 1;
+  const std::size_t longest = std::max(destination.size(), folderLength + kTemporaryNameLength);
+  return longest >= kMaxPathLength ? InstallRefusal::PathTooLong : InstallRefusal::None;
 }
 
 std::string JoinUnderRoot(const std::string& root, const std::string& relPath) {

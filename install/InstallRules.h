@@ -3,8 +3,12 @@
 // other than one regular file. Pure: touches the file system only to look.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
+
+// The system's limit on a path, with its terminating zero (MAX_PATH).
+constexpr std::size_t kMaxPathLength = 260;
 
 enum class InstallRefusal {
   None,
@@ -15,10 +19,12 @@ enum class InstallRefusal {
   NotAFileName,    // the file name is empty, "." or ".." (or only dots)
   BadCouplerType,  // ".", ".." or a separator in the coupler type
   SourceIsFolder,  // the package holds a folder of that name
+  DeviceName,      // a component is a device name (CON, NUL, COM1, ...)
+  PathTooLong,     // the destination, or the temporary file beside it, is too long
 };
 
 // A short English reason, for logs and reports.
-const char* DescribeRefusal(InstallRefusal refusal);
+std::string DescribeRefusal(InstallRefusal refusal);
 
 struct FileCopyPlan {
   std::string rowName;  // the name whose list row shows the outcome
@@ -36,6 +42,10 @@ bool PlanInstallFile(const std::string& packageDir, std::string relPath,
 bool PlanInstallBifFile(const std::string& packageDir, const std::string& bifFile,
                         const std::string& couplerType, const std::vector<std::string>& roots,
                         FileCopyPlan& plan);
+
+// What a destination of an accepted plan is refused for: a path the system
+// cannot take, counting the temporary file that is written beside it.
+InstallRefusal CheckDestination(const std::string& destination);
 
 // root + relPath with exactly one separator between them, unless the value
 // already starts with one (then plain concatenation, as the format expects).

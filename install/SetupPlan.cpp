@@ -1,18 +1,13 @@
 #include "install/SetupPlan.h"
 
 #include "install/CopyCheck.h"
+#include "install/FileReplacer.h"
 #include "platform/file_io.h"
 #include "platform/files.h"
 
 #include <map>
 
 namespace {
-
-void AddStep(std::vector<SetupStep>& steps, const DescriptionFiles& description, const char* kind,
-             bool planned, FileCopyPlan& plan) {
-  if (!planned) return;
-  steps.push_back({description.bifFile, description.section, kind, std::move(plan)});
-}
 
 std::int64_t FileSize(const std::string& path) {
   CFileReader file;
@@ -35,22 +30,49 @@ PlanAction ActionAgainst(const std::string& source, const std::string& destinati
 
 }  // namespace
 
+const char* StepKindName(StepKind kind) {
+  switch (kind) {
+    case StepKind::Description:
+      return "description";
+    case StepKind::Fw:
+      return "FW";
+    case StepKind::Fwl:
+      return "FWL";
+    case StepKind::Param:
+      return "PARAM";
+  }
+  return "";
+}
+
+std::optional<SetupStep> MakeBifFileStep(const std::string& packageDir, const std::string& bifFile,
+                                         const std::string& couplerType,
+                                         const std::vector<std::string>& roots,
+                                         const std::string& section) {
+  SetupStep step{bifFile, section, StepKind::Description, {}};
+  if (!PlanInstallBifFile(packageDir, bifFile, couplerType, roots, step.plan)) return std::nullopt;
+  return step;
+}
+
+std::optional<SetupStep> MakeFileStep(const std::string& packageDir, const std::string& relPath,
+                                      const std::vector<std::string>& roots, StepKind kind,
+                                      const std::string& bifFile, const std::string& section) {
+  SetupStep step{bifFile, section, kind, {}};
+  if (!PlanInstallFile(packageDir, relPath, roots, step.plan)) return std::nullopt;
+  return step;
+}
+
 std::vector<SetupStep> ListSetupSteps(const std::string& packageDir,
                                       const std::vector<DescriptionFiles>& descriptions,
                                       const std::vector<std::string>& roots) {
   std::vector<SetupStep> steps;
-  for (const DescriptionFiles& description : descriptions) {
-    FileCopyPlan plan;
-    AddStep(
-        steps, description, "description",
-        PlanInstallBifFile(packageDir, description.bifFile, description.couplerType, roots, plan),
-        plan);
-    AddStep(steps, description, "FW", PlanInstallFile(packageDir, description.fwFile, roots, plan),
-            plan);
-    AddStep(steps, description, "FWL",
-            PlanInstallFile(packageDir, description.fwlFile, roots, plan), plan);
-    AddStep(steps, description, "PARAM",
-            PlanInstallFile(packageDir, description.paramFile, roots, plan), plan);
+  for (const DescriptionFiles& d : descriptions) {
+    for (const std::optional<SetupStep>& step :
+         {MakeBifFileStep(packageDir, d.bifFile, d.couplerType, roots, d.section),
+          MakeFileStep(packageDir, d.fwFile, roots, StepKind::Fw, d.bifFile, d.section),
+          MakeFileStep(packageDir, d.fwlFile, roots, StepKind::Fwl, d.bifFile, d.section),
+          MakeFileStep(packageDir, d.paramFile, roots, StepKind::Param, d.bifFile, d.section)}) {
+      if (step) steps.push_back(*step);
+    }
   }
   return steps;
 }
@@ -65,6 +87,8 @@ const char* PlanActionName(PlanAction action) {
       return "identical";
     case PlanAction::Refused:
       return "refused";
+    case PlanAction::Blocked:
+      return "blocked";
   }
   return "";
 }
@@ -87,6 +111,19 @@ std::vector<PlannedCopy> PlanSetup(const std::vector<SetupStep>& steps,
         continue;
       }
       copy.destination = step.plan.destinations[i];
+      if (const InstallRefusal refusal = CheckDestination(copy.destination);
+          refusal != InstallRefusal::None) {
+        copy.action = PlanAction::Refused;
+        copy.reason = DescribeRefusal(refusal);
+        copies.push_back(copy);
+        continue;
+      }
+      if (std::string blocked = DestinationBlockage(copy.destination); !blocked.empty()) {
+        copy.action = PlanAction::Blocked;
+        copy.reason = std::move(blocked);
+        copies.push_back(copy);
+        continue;
+      }
       const std::string key = PathKey(copy.destination);
       const auto earlier = filledBy.find(key);
       if (earlier == filledBy.end()) {

@@ -6,6 +6,7 @@
 #include "install/InstallRules.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,30 +20,46 @@ struct DescriptionFiles {
   std::string paramFile;    // GetParamFile
 };
 
+// Which file of a description a step installs.
+enum class StepKind { Description, Fw, Fwl, Param };
+// "description", "FW", "FWL", "PARAM".
+const char* StepKindName(StepKind kind);
+
 // One file Setup installs (empty values give no step).
 struct SetupStep {
-  std::string bifFile;
+  std::string bifFile;  // the description it comes from ("" when not known)
   std::string section;
-  std::string kind;  // "description", "FW", "FWL" or "PARAM"
+  StepKind kind = StepKind::Fw;
   FileCopyPlan plan;
 };
+
+// The step for the description file itself; nullopt for an empty path.
+std::optional<SetupStep> MakeBifFileStep(const std::string& packageDir, const std::string& bifFile,
+                                         const std::string& couplerType,
+                                         const std::vector<std::string>& roots,
+                                         const std::string& section = {});
+// The step for a value of FW, FWL or PARAM; nullopt for an empty value.
+std::optional<SetupStep> MakeFileStep(const std::string& packageDir, const std::string& relPath,
+                                      const std::vector<std::string>& roots, StepKind kind,
+                                      const std::string& bifFile = {},
+                                      const std::string& section = {});
 
 std::vector<SetupStep> ListSetupSteps(const std::string& packageDir,
                                       const std::vector<DescriptionFiles>& descriptions,
                                       const std::vector<std::string>& roots);
 
-enum class PlanAction { New, Replace, Identical, Refused };
-// "new", "replace", "identical", "refused".
+enum class PlanAction { New, Replace, Identical, Refused, Blocked };
+// "new", "replace", "identical", "refused", "blocked".
 const char* PlanActionName(PlanAction action);
 
 // One copy of the dry run: one file into one root.
 struct PlannedCopy {
   const SetupStep* step = nullptr;
   std::string root;
-  std::string destination;  // "" when refused
+  std::string destination;  // "" when the step is refused
   std::int64_t size = -1;   // the source's size; -1 when it cannot be read
   PlanAction action = PlanAction::New;
-  std::string reason;  // why it is refused
+  std::string reason;  // why it is refused or blocked
 };
 
 // For each step and each root, in Setup's order. A destination that an

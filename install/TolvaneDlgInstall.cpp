@@ -1,9 +1,11 @@
 // Installation of one description's files into every update tool's firmware
 // tree, and the ticks in the file list.
 #include "app/TolvaneDlg.h"
-#include "install/FileInstaller.h"
-#include "install/InstallRules.h"
+#include "install/SetupRun.h"
+#include "kit/TextHelpers.h"
+#include "kit/mbstring.h"
 #include "platform/files.h"
+#include "res/resource.h"
 
 namespace {
 
@@ -20,30 +22,52 @@ std::vector<std::string> CTolvaneDlg::GetInstallRoots() const {
   return roots;
 }
 
-bool CTolvaneDlg::CarryOut(const FileCopyPlan& plan) {
-  // A file the package lacks has no row, so nothing shows; one that vanished
-  // after the scan keeps its row, which then shows that it was not installed.
-  if (plan.refusal != InstallRefusal::None) {
-    MarkFile(plan.rowName.c_str(), kImageFailed);
-    return false;
+CSetupRun& CTolvaneDlg::SetupRun() {
+  if (!m_pSetupRun)
+    m_pSetupRun = std::make_unique<CSetupRun>(m_strPackageDir, GetInstallRoots(), m_copyMethod);
+  return *m_pSetupRun;
+}
+
+bool CTolvaneDlg::ShowOutcome(const std::optional<StepOutcome>& outcome) {
+  // Without a tool nothing was to be copied, and nothing is marked.
+  if (!outcome || m_pSetupRun->Roots().empty()) return false;
+  // A row shows the worst that happened to its file in this run: a failure or
+  // refusal stays, whatever later copies of the same file do. A file the
+  // package lacks has no row, so nothing shows; one that vanished after the
+  // scan keeps its row, which then shows that it was not installed.
+  const std::string& name = outcome->step.plan.rowName;
+  TellCopyFailures(*outcome);
+  const FileVerdict* verdict = m_pSetupRun->Verdict(name);
+  if (verdict != nullptr && verdict->result == CopyResult::Installed)
+    MarkFileInstalled(name.c_str());
+  else
+    MarkFile(name.c_str(), kImageFailed);
+  return outcome->result == CopyResult::Installed;
+}
+
+void CTolvaneDlg::TellCopyFailures(const StepOutcome& outcome) {
+  // The shell tells of the failures of its own copy; a copy that failed before
+  // or after it (a file in the way of a folder, a copy that does not match its
+  // source) is told here, in one box for the file.
+  if (m_copyMethod != CopyMethod::Shell) return;
+  std::string reasons;
+  for (const RootCopy& copy : outcome.copies) {
+    if (copy.result != CopyResult::Failed || copy.shellFailed) continue;
+    if (!reasons.empty()) reasons += "\n";
+    reasons += copy.destination + ": " + copy.reason;
   }
-  if (plan.destinations.empty()) return false;
-  const bool bInstalled = AllSucceeded(CarryOutPlan(plan, m_copyMode));
-  MarkFile(plan.rowName.c_str(), bInstalled ? kImageInstalled : kImageFailed);
-  return bInstalled;
+  if (reasons.empty()) return;
+  const std::string text = FormatText(LoadStringText(IDS_COPY_FAILED).c_str(),
+                                      outcome.step.plan.rowName.c_str(), reasons.c_str());
+  AfxMessageBox(text, kMbOk | kMbIconError);
 }
 
 bool CTolvaneDlg::InstallBifFile(std::string strBifFile, std::string strCouplerType) {
-  FileCopyPlan plan;
-  if (!PlanInstallBifFile(m_strPackageDir, strBifFile, strCouplerType, GetInstallRoots(), plan))
-    return false;
-  return CarryOut(plan);
+  return ShowOutcome(SetupRun().InstallBifFile(strBifFile, strCouplerType));
 }
 
 bool CTolvaneDlg::InstallFile(std::string strRelPath) {
-  FileCopyPlan plan;
-  if (!PlanInstallFile(m_strPackageDir, strRelPath, GetInstallRoots(), plan)) return false;
-  return CarryOut(plan);
+  return ShowOutcome(SetupRun().InstallFile(strRelPath));
 }
 
 void CTolvaneDlg::MarkFileInstalled(const char* pszName) { MarkFile(pszName, kImageInstalled); }

@@ -213,3 +213,7 @@ void SetCursor(CursorHandle cursor);
 
 // AfxMessageBox with MB_OK: exclamation icon, the application name as caption.
 int AfxMessageBox(int stringId);
+// AfxMessageBox of a text with the box's type (MB_OK | MB_ICONERROR, say).
+constexpr unsigned kMbOk = 0x00;
+constexpr unsigned kMbIconError = 0x10;
+int AfxMessageBox(const std::string& text, unsigned type);

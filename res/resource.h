@@ -46,6 +46,7 @@
 #define IDS_LAUNCH_QIO 115
 #define IDS_OLD_KBR_VERSION 116
 #define IDS_QIO_INSTALLED 117
+#define IDS_COPY_FAILED 130
 #define IDS_APP_TITLE 57344
 
 // System menu command of the about box

@@ -7,7 +7,8 @@
 //
 // Each way is timed over the rounds (default 5, after one warm-up round) and
 // reported in ms per round, MB/s and relative to the other ways.
-#include "install/FileInstaller.h"
+#include "install/FileReplacer.h"
+#include "install/InstallRules.h"
 #include "kit/FileSystem.h"
 
 #include "platform/win32/win32.h"
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
   const std::vector<FileCopyPlan> plain = plans("plain");
   const std::vector<FileCopyPlan> shell = plans("shell");
   const std::vector<FileCopyPlan> verified = plans("verified");
+  const std::vector<FileCopyPlan> direct = plans("direct");
   const std::string plainFolder = folder + "\\plain\\bus\\ab-12\\firmware";
   SHCreateDirectoryExA(nullptr, plainFolder.c_str(), nullptr);
 
@@ -121,16 +123,26 @@ int main(int argc, char** argv) {
         return true;
       },
       rounds);
+  CFileReplacer shellReplacer(CopyMethod::ShellSilent);
   const double verifiedMs = MsPerRound(
       [&] {
         for (const FileCopyPlan& plan : verified) {
-          if (!AllSucceeded(CarryOutPlan(plan, ShellCopyMode::Silent))) return false;
+          if (!shellReplacer.Replace(plan.source, plan.destinations[0]).Succeeded()) return false;
+        }
+        return true;
+      },
+      rounds);
+  CFileReplacer directReplacer(CopyMethod::Direct);
+  const double directMs = MsPerRound(
+      [&] {
+        for (const FileCopyPlan& plan : direct) {
+          if (!directReplacer.Replace(plan.source, plan.destinations[0]).Succeeded()) return false;
         }
         return true;
       },
       rounds);
   RemoveFolder(folder);
-  if (plainMs < 0 || shellMs < 0 || verifiedMs < 0) {
+  if (plainMs < 0 || shellMs < 0 || verifiedMs < 0 || directMs < 0) {
     std::fprintf(stderr, "a copy failed\n");
     return 1;
   }
@@ -145,6 +157,7 @@ int main(int argc, char** argv) {
   row("CopyFileA (reference)", plainMs);
   row("shell copy (SHFileOperationA)", shellMs);
   row("shell copy + check", verifiedMs);
+  row("direct copy + check", directMs);
   std::printf("shell copy speed / CopyFileA speed: %.2f\n", plainMs / shellMs);
   std::printf("copy + check time / copy time: %.2f\n", verifiedMs / shellMs);
   return 0;

@@ -1,20 +1,21 @@
-// The shell's copy of one file, on the host: the data goes to a temporary
-// file beside the destination, which is then renamed over it, so that the
-// destination holds either its old content or the whole new one. Missing
-// folders are made; an existing file is replaced without asking. A failure
-// is told to the user as the shell tells it, in an error box (recorded with
-// the message boxes), unless the copy is silent.
+// The shell's copy of one file, on the host: missing folders are made and an
+// existing file is replaced without asking, as the shell's copy does; the data
+// goes straight to the destination. A failure is told to the user as the shell
+// tells it, in an error box (recorded with the message boxes), unless the copy
+// is silent.
 #include "platform/files.h"
 
+#include "platform/file_ops.h"
+#include "platform/posix/error_codes.h"
 #include "platform/posix/headless_state.h"
 #include "platform/posix/posix_path.h"
+#include "platform/window.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -22,66 +23,10 @@
 
 namespace {
 
-// The platform's codes for what went wrong (Win32 errors; DE_SAMEFILE).
-constexpr int kErrorFileNotFound = 2;
-constexpr int kErrorPathNotFound = 3;
-constexpr int kErrorAccessDenied = 5;
-constexpr int kErrorNotSupported = 50;
-constexpr int kErrorDiskFull = 112;
-constexpr int kErrorAlreadyExists = 183;
-constexpr int kErrorFilenameTooLong = 206;
-constexpr int kDeSameFile = 0x71;
-constexpr int kDeUnknown = 0x402;
-
-int FromErrno(int error) {
-  switch (error) {
-    case ENOENT:
-      return kErrorFileNotFound;
-    case ENOTDIR:
-      return kErrorPathNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-      return kErrorAccessDenied;
-    case ENOSPC:
-    case EDQUOT:
-      return kErrorDiskFull;
-    case EEXIST:
-      return kErrorAlreadyExists;
-    case ENAMETOOLONG:
-      return kErrorFilenameTooLong;
-    default:
-      return kDeUnknown;
-  }
-}
+using posix_errors::FromErrno;
 
 // The shell's error box for a failed copy.
-constexpr unsigned kMbIconError = 0x10;
 const char* const kErrorCaption = "Error Copying File or Folder";
-
-const char* Reason(int code) {
-  switch (code) {
-    case kErrorFileNotFound:
-      return "The system cannot find the file specified.";
-    case kErrorPathNotFound:
-      return "The system cannot find the path specified.";
-    case kErrorAccessDenied:
-      return "Access is denied.";
-    case kErrorNotSupported:
-      return "The request is not supported.";
-    case kErrorDiskFull:
-      return "There is not enough space on the disk.";
-    case kErrorAlreadyExists:
-      return "Cannot create a file when that file already exists.";
-    case kErrorFilenameTooLong:
-      return "The filename or extension is too long.";
-    case kDeSameFile:
-      return "The source and destination file names are the same.";
-    default:
-      return "An unknown error occurred.";
-  }
-}
 
 std::string FileName(const std::string& hostPath) {
   const std::string::size_type slash = hostPath.find_last_of('/');
@@ -108,7 +53,7 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
   return true;
 }
 
-// Copies the source's bytes into the open temporary file; 0 or an error code.
+// Copies the source's bytes into the open destination; 0 or an error code.
 int CopyData(int from, int to) {
   std::vector<char> buffer(64 * 1024);
   for (;;) {
@@ -144,27 +89,25 @@ class Fd {
 
 int CopyFile(const std::string& source, std::string destination) {
   struct stat from {};
-  if (source.empty()) return kErrorFileNotFound;
+  if (source.empty()) return file_error::kFileNotFound;
   if (::stat(source.c_str(), &from) != 0) return FromErrno(errno);
-  if (!S_ISREG(from.st_mode)) return kErrorNotSupported;  // one file at a time
-  if (destination.empty()) return kErrorPathNotFound;
+  if (!S_ISREG(from.st_mode)) return file_error::kNotSupported;  // one file at a time
+  if (destination.empty()) return file_error::kPathNotFound;
 
   // A destination that is a folder receives the file under its own name.
   struct stat to {};
   if (::stat(destination.c_str(), &to) == 0 && S_ISDIR(to.st_mode))
     destination += "/" + FileName(source);
   if (::stat(destination.c_str(), &to) == 0 && to.st_dev == from.st_dev && to.st_ino == from.st_ino)
-    return kDeSameFile;
+    return posix_errors::kDeSameFile;
 
-  const std::string folder = Folder(destination);
   std::error_code error;
-  std::filesystem::create_directories(folder, error);
+  std::filesystem::create_directories(Folder(destination), error);
   if (error) return FromErrno(error.value());
 
   Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
   if (in.get() < 0) return FromErrno(errno);
-  std::string temporary = folder + "/.tolvane-copy-XXXXXX";
-  Fd out(::mkstemp(temporary.data()));
+  Fd out(::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
   if (out.get() < 0) return FromErrno(errno);
 
   int result = CopyData(in.get(), out.get());
@@ -174,9 +117,6 @@ int CopyFile(const std::string& source, std::string destination) {
     ::futimens(out.get(), times);
     if (!out.Close()) result = FromErrno(errno);
   }
-  if (result == 0 && ::rename(temporary.c_str(), destination.c_str()) != 0)
-    result = FromErrno(errno);
-  if (result != 0) ::unlink(temporary.c_str());
   return result;
 }
 
@@ -191,7 +131,8 @@ ShellCopyResult ShellCopy(const std::string& source, const std::string& destinat
                        std::to_string(result.shellResult));
   if (result.shellResult != 0 && mode == ShellCopyMode::Interactive) {
     headless::MessageBoxRecord box;
-    box.text = "Cannot copy " + FileName(ToPosixPath(source)) + ": " + Reason(result.shellResult);
+    box.text =
+        "Cannot copy " + FileName(ToPosixPath(source)) + ": " + SystemErrorText(result.shellResult);
     box.caption = kErrorCaption;
     box.type = kMbIconError;
     headless_state::GetLogs().messageBoxes.push_back(box);

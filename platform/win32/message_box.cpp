@@ -5,12 +5,18 @@
 
 #include "platform/win32/win32.h"
 
-int AfxMessageBox(int stringId) {
-  std::string text;
-  LoadResString(static_cast<unsigned>(stringId), text);
+static_assert(kMbOk == MB_OK);
+static_assert(kMbIconError == MB_ICONERROR);
+
+int AfxMessageBox(const std::string& text, unsigned type) {
   const CWinApp* app = AfxGetApp();
   const std::string caption = app != nullptr ? app->GetAppName() : std::string();
   // Owned by this thread's active window, so that it is modal to the wizard.
-  return ::MessageBoxA(::GetActiveWindow(), text.c_str(), caption.c_str(),
-                       MB_OK | MB_ICONEXCLAMATION);
+  return ::MessageBoxA(::GetActiveWindow(), text.c_str(), caption.c_str(), type);
+}
+
+int AfxMessageBox(int stringId) {
+  std::string text;
+  LoadResString(static_cast<unsigned>(stringId), text);
+  return AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }

@@ -3,7 +3,6 @@
 
 #include "platform/win32/win32.h"
 
-#include <atomic>
 #include <string>
 #include <vector>
 
@@ -20,16 +19,6 @@ std::vector<char> ShellPathList(const std::string& path) {
   return list;
 }
 
-// A new name in the destination's folder for the copy to be written under.
-std::string TemporaryBeside(const std::string& destination) {
-  static std::atomic<unsigned> counter{0};
-  const std::string::size_type slash = destination.find_last_of("\\/");
-  const std::string folder =
-      slash == std::string::npos ? std::string() : destination.substr(0, slash + 1);
-  return folder + "~tv" + std::to_string(::GetCurrentProcessId()) + "-" +
-         std::to_string(++counter) + ".tmp";
-}
-
 ShellCopyResult Refused(DWORD error) {
   ShellCopyResult refused;
   refused.shellResult = static_cast<int>(error);
@@ -43,15 +32,10 @@ ShellCopyResult ShellCopy(const std::string& source, const std::string& destinat
   // The shell copies each path of its lists into a buffer of MAX_PATH
   // characters without measuring it first (Wine's does, and writes past it).
   // A longer path is refused here, as the file functions would refuse it.
-  // A copy that fails half-way (a full disk, say) must not leave a half-written
-  // file under the destination's name, nor destroy the file it would replace:
-  // the shell writes to a new name beside it, which replaces the destination
-  // only once it is complete.
-  const std::string temporary = TemporaryBeside(destination);
-  if (source.size() >= MAX_PATH || destination.size() >= MAX_PATH || temporary.size() >= MAX_PATH)
+  if (source.size() >= MAX_PATH || destination.size() >= MAX_PATH)
     return Refused(ERROR_FILENAME_EXCED_RANGE);
   const std::vector<char> from = ShellPathList(source);
-  const std::vector<char> to = ShellPathList(temporary);
+  const std::vector<char> to = ShellPathList(destination);
   SHFILEOPSTRUCTA operation{};
   operation.hwnd = nullptr;
   operation.wFunc = FO_COPY;
@@ -62,20 +46,6 @@ ShellCopyResult ShellCopy(const std::string& source, const std::string& destinat
   ShellCopyResult result;
   result.shellResult = ::SHFileOperationA(&operation);
   result.aborted = operation.fAnyOperationsAborted != FALSE;
-  if (!result.Succeeded()) {
-    ::DeleteFileA(temporary.c_str());
-    return result;
-  }
-  // The shell replaces a read-only file; so does this step.
-  const DWORD attributes = ::GetFileAttributesA(destination.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
-      (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-    ::SetFileAttributesA(destination.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
-  if (::MoveFileExA(temporary.c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING) == FALSE) {
-    const DWORD error = ::GetLastError();
-    ::DeleteFileA(temporary.c_str());
-    return Refused(error);
-  }
   return result;
 }
 

@@ -2,6 +2,7 @@
 // host, copying through a temporary file, and the records and settings that
 // stand in for the shell, the clock and the code page.
 #include "platform/codepage.h"
+#include "install/FileReplacer.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/posix/posix_path.h"
@@ -181,27 +182,32 @@ TEST_F(PosixBackend, CopyKeepsTheSourcesModeAndTime) {
 }
 
 // A copy that cannot be written to the end leaves the old destination and no
-// temporary file behind. The file size limit makes the writing fail half-way.
+// temporary file behind, whichever way the bytes go. The file size limit makes
+// the writing fail half-way.
 TEST_F(PosixBackend, CopyThatFailsHalfWayLeavesTheOldDestination) {
-  TempFolder folder;
-  folder.WriteFile("pkg/big.hex", std::string(256 * 1024, 'n'));
-  folder.WriteFile("root/big.hex", "old content");
+  for (const CopyMethod method : {CopyMethod::Direct, CopyMethod::ShellSilent}) {
+    SCOPED_TRACE(method == CopyMethod::Direct ? "direct" : "shell");
+    TempFolder folder;
+    folder.WriteFile("pkg/big.hex", std::string(256 * 1024, 'n'));
+    folder.WriteFile("root/big.hex", "old content");
 
-  struct rlimit saved {};
-  ASSERT_EQ(0, ::getrlimit(RLIMIT_FSIZE, &saved));
-  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit limited = saved;
-  limited.rlim_cur = 64 * 1024;
-  ASSERT_EQ(0, ::setrlimit(RLIMIT_FSIZE, &limited));
-  const ShellCopyResult result =
-      ShellCopy(folder.WinPath("pkg\\big.hex"), folder.WinPath("root\\big.hex"));
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previousHandler);
+    struct rlimit saved {};
+    ASSERT_EQ(0, ::getrlimit(RLIMIT_FSIZE, &saved));
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = saved;
+    limited.rlim_cur = 64 * 1024;
+    ASSERT_EQ(0, ::setrlimit(RLIMIT_FSIZE, &limited));
+    const ReplaceResult result = CFileReplacer(method).Replace(folder.WinPath("pkg\\big.hex"),
+                                                               folder.WinPath("root\\big.hex"));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
 
-  EXPECT_NE(0, result.shellResult);
-  EXPECT_FALSE(result.Succeeded());
-  EXPECT_EQ("old content", folder.ReadFile("root/big.hex"));
-  EXPECT_EQ(std::vector<std::string>{"big.hex"}, Entries(folder.HostPath("root")));
+    EXPECT_FALSE(result.Succeeded());
+    EXPECT_NE(std::string::npos, result.reason.find("There is not enough space on the disk."))
+        << result.reason;
+    EXPECT_EQ("old content", folder.ReadFile("root/big.hex"));
+    EXPECT_EQ(std::vector<std::string>{"big.hex"}, Entries(folder.HostPath("root")));
+  }
 }
 
 TEST_F(PosixBackend, RegistryLeavesTheBufferAloneWhenTheDataDoesNotFit) {

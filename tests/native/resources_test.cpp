@@ -36,6 +36,7 @@ const StringCase kStringTable[] = {
      "ZELK-QIO-Update is installed on your computer!\n\nIt is recommended to use the newest "
      "version of ZELK-KBR-Update.\nPlease contact our support team, to obtain a more recent "
      "version."},
+    {IDS_COPY_FAILED, "%s was not installed.\n\n%s"},
     {IDS_APP_TITLE, "ZELK KBR Firmware Installer"},
 };
 

@@ -181,7 +181,8 @@ TEST_F(UnattendedTest, FailedAndRefusedFilesSayWhy) {
   EXPECT_EQ(kExitFilesFailed, Run());
   const std::vector<std::string> expected = {
       "installed  [X] description a.bif -> @root\\bus\\AB-12\\info\\a.bif",
-      "failed     [X] FW a.hex -> @root\\bus\\ab-12\\fw\\a.hex: the copy failed",
+      "failed     [X] FW a.hex -> @root\\bus\\ab-12\\fw\\a.hex: @root\\bus\\ab-12\\fw is a file, "
+      "where a folder is needed",
       "refused    [X] FWL l.hex: not in the package folder",
       "refused    [X] PARAM p.prm: the path names a drive or holds a colon",
   };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/TolvaneDlg.h"
+#include "platform/files.h"
 #include "package/BifSection.h"
 #include "package/BifSectionList.h"
 #include "platform/headless.h"
@@ -24,11 +25,12 @@ class TestableDlg : public CTolvaneDlg {
   using CTolvaneDlg::m_bLaunchTool;
   using CTolvaneDlg::m_bQioTool;
   using CTolvaneDlg::m_bToolFound;
-  using CTolvaneDlg::m_copyMode;
+  using CTolvaneDlg::m_copyMethod;
   using CTolvaneDlg::m_hIcon;
   using CTolvaneDlg::m_nFileCount;
   using CTolvaneDlg::m_nSectionCount;
   using CTolvaneDlg::m_pSections;
+  using CTolvaneDlg::m_pSetupRun;
   using CTolvaneDlg::m_stcTitle;
   using CTolvaneDlg::m_strKbrAppPath;
   using CTolvaneDlg::m_strKbrBusRoot;

@@ -1,0 +1,159 @@
+#include "install/FileReplacer.h"
+
+#include "install/CopyCheck.h"
+#include "install/TemporaryFiles.h"
+#include "platform/codepage.h"
+#include "platform/file_io.h"
+#include "platform/file_ops.h"
+#include "platform/files.h"
+
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kCopyChunk = 1 << 20;
+
+bool IsSeparator(char ch) { return ch == '\\'; }
+
+// The folder part of a path (without its last separator), or "".
+std::string FolderOf(const std::string& path) {
+  std::string::size_type last = std::string::npos;
+  for (std::string::size_type i = 0; i < path.size(); ++i) {
+    if (IsSeparator(path[i]))
+      last = i;
+    else if (IsAnsiLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size())
+      ++i;
+  }
+  return last == std::string::npos ? std::string() : path.substr(0, last);
+}
+
+// The folders from the top down to folder itself that may have to be made:
+// not a drive ("C:"), not the server and share of a network path, and not
+// the empty name between two separators.
+std::vector<std::string> FolderChain(const std::string& folder) {
+  std::vector<std::string> chain;
+  // The separators up to the one after a network path's share are not ends
+  // of folders to make.
+  std::size_t skip = 0;
+  if (folder.size() >= 2 && IsSeparator(folder[0]) && IsSeparator(folder[1])) skip = 4;
+  std::size_t seen = 0;
+  for (std::string::size_type i = 0; i <= folder.size(); ++i) {
+    if (i < folder.size() && !IsSeparator(folder[i])) {
+      if (IsAnsiLeadByte(static_cast<unsigned char>(folder[i])) && i + 1 < folder.size()) ++i;
+      continue;
+    }
+    ++seen;
+    if (seen <= skip || i == 0) continue;
+    const std::string prefix = folder.substr(0, i);
+    if (IsSeparator(prefix.back()) || prefix.back() == ':') continue;
+    chain.push_back(prefix);
+  }
+  return chain;
+}
+
+std::string Because(const std::string& what, int error) {
+  return what + ": " + SystemErrorText(error);
+}
+
+}  // namespace
+
+std::string DestinationBlockage(const std::string& destination) {
+  for (const std::string& folder : FolderChain(FolderOf(destination))) {
+    if (PathExists(folder) && !PathIsDirectory(folder))
+      return folder + " is a file, where a folder is needed";
+  }
+  if (PathIsDirectory(destination)) return "a folder stands where the file must go";
+  return "";
+}
+
+CFileReplacer::CFileReplacer(CopyMethod method) : m_method(method), m_random(SystemRandom) {}
+
+std::vector<std::string> CFileReplacer::TakeRemovedLeftovers() {
+  std::vector<std::string> removed;
+  removed.swap(m_removedLeftovers);
+  return removed;
+}
+
+std::string CFileReplacer::MakeFolders(const std::string& folder) {
+  for (const std::string& step : FolderChain(folder)) {
+    if (PathIsDirectory(step)) continue;
+    if (const int error = CreateOneFolder(step)) {
+      if (PathExists(step) && !PathIsDirectory(step))
+        return step + " is a file, where a folder is needed";
+      return Because("cannot make the folder " + step, error);
+    }
+  }
+  return "";
+}
+
+ReplaceResult CFileReplacer::CopyInto(const std::string& source, const std::string& temporary,
+                                      std::uint64_t writeTime, CNewFile& file) {
+  if (m_method != CopyMethod::Direct) {
+    // The shell writes over the file that holds the name for it.
+    file.Close();
+    const ShellCopyResult result = ShellCopy(
+        source, temporary,
+        m_method == CopyMethod::Shell ? ShellCopyMode::Interactive : ShellCopyMode::Silent);
+    if (result.Succeeded()) return {};
+    if (result.shellResult == 0) return {"the shell's copy was cancelled", true};
+    return {Because("the shell's copy failed", result.shellResult), true};
+  }
+
+  CFileReader from;
+  if (!from.Open(source)) return {"the source cannot be read"};
+  std::vector<char> buffer(kCopyChunk);
+  for (;;) {
+    const std::size_t got = from.Read(buffer.data(), buffer.size());
+    if (from.Failed()) return {"the source cannot be read"};
+    if (got == 0) break;
+    if (const int error = file.Write(buffer.data(), got))
+      return {Because("cannot write " + temporary, error)};
+  }
+  if (const int error = file.SetWriteTime(writeTime))
+    return {Because("cannot write " + temporary, error)};
+  if (const int error = file.Close()) return {Because("cannot write " + temporary, error)};
+  return {};
+}
+
+ReplaceResult CFileReplacer::Replace(const std::string& source, const std::string& destination) {
+  const std::string folder = FolderOf(destination);
+  if (std::string blocked = DestinationBlockage(destination); !blocked.empty()) return {blocked};
+  if (std::string failed = MakeFolders(folder); !failed.empty()) return {failed};
+  if (m_cleanedFolders.insert(folder).second) {
+    for (std::string& path : RemoveLeftovers(folder)) m_removedLeftovers.push_back(std::move(path));
+  }
+
+  const std::optional<FileStamp> before = GetFileStamp(source);
+  if (!before) return {"the source cannot be read"};
+
+  CNewFile file;
+  std::string temporary;
+  for (int attempt = 0;; ++attempt) {
+    if (attempt == kNameAttempts)
+      return {"cannot make a temporary file in " + folder + ": every name tried is taken"};
+    temporary = (folder.empty() ? std::string() : folder + "\\") + TemporaryName(m_random());
+    const int error = file.Create(temporary);
+    if (error == 0) break;
+    if (error != file_error::kFileExists && error != file_error::kAlreadyExists)
+      return {Because("cannot make a temporary file in " + folder, error)};
+  }
+
+  // From here on the temporary file is ours to remove on every way out.
+  const auto fail = [&](ReplaceResult result) {
+    file.Close();
+    RemoveFile(temporary);
+    return result;
+  };
+  if (ReplaceResult copied = CopyInto(source, temporary, before->writeTime, file);
+      !copied.Succeeded())
+    return fail(copied);
+  if (m_afterCopy) m_afterCopy(temporary);
+  const CopyCheck check = CompareFiles(source, temporary);
+  if (check != CopyCheck::Identical)
+    return fail({std::string("the copy does not match the source: ") + DescribeCopyCheck(check)});
+  const std::optional<FileStamp> after = GetFileStamp(source);
+  if (!after || *after != *before) return fail({"the source changed while it was copied"});
+  if (const int error = ReplaceFileWith(temporary, destination))
+    return fail({Because("cannot replace " + destination, error)});
+  return {};
+}

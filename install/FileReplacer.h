@@ -1,0 +1,65 @@
+// One file copied over its destination so that the destination is always
+// either the old file, untouched, or the new one, verified: the bytes go to a
+// new temporary file beside it (created exclusively under a name nobody can
+// guess), are compared with the source, and replace the destination only when
+// they match and the source did not change meanwhile.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+// How the bytes reach the temporary file.
+enum class CopyMethod {
+  Shell,        // the shell's copy, which shows its own error boxes (the wizard)
+  ShellSilent,  // the shell's copy without any box
+  Direct,       // read and written by the installer itself, without the shell
+};
+
+// Why the destination cannot be written, as far as looking tells: a file
+// where one of its folders must be, or a folder where the file must go.
+// "" when nothing is in the way.
+std::string DestinationBlockage(const std::string& destination);
+
+struct ReplaceResult {
+  std::string reason;        // "" when the destination holds the verified copy
+  bool shellFailed = false;  // the shell's copy itself failed (and told the user, if it may)
+  bool Succeeded() const { return reason.empty(); }
+};
+
+class CFileReplacer {
+ public:
+  explicit CFileReplacer(CopyMethod method);
+
+  // Copies source over destination, making the destination's missing folders.
+  // On failure the destination is as it was and no temporary file is left.
+  ReplaceResult Replace(const std::string& source, const std::string& destination);
+
+  // The leftovers of earlier runs removed so far (each folder is cleaned
+  // before the first copy into it); emptied by the call.
+  std::vector<std::string> TakeRemovedLeftovers();
+
+  // For tests: where the names' random bits come from, and a step run after
+  // the bytes reached the temporary file (to change the source meanwhile).
+  void SetRandomSource(std::function<std::uint64_t()> random) { m_random = std::move(random); }
+  void SetAfterCopyForTests(std::function<void(const std::string& temporary)> hook) {
+    m_afterCopy = std::move(hook);
+  }
+
+  // How many names are tried before the copy gives up on a folder whose
+  // names are all taken.
+  static constexpr int kNameAttempts = 8;
+
+ private:
+  std::string MakeFolders(const std::string& folder);
+  ReplaceResult CopyInto(const std::string& source, const std::string& temporary,
+                         std::uint64_t writeTime, class CNewFile& file);
+
+  CopyMethod m_method;
+  std::function<std::uint64_t()> m_random;
+  std::function<void(const std::string&)> m_afterCopy;
+  std::set<std::string> m_cleanedFolders;
+  std::vector<std::string> m_removedLeftovers;
+};

@@ -1,0 +1,171 @@
+// The pieces of a safe copy over the Win32 file functions.
+#include "platform/file_ops.h"
+
+#include "platform/win32/win32.h"
+
+#include <bcrypt.h>
+
+static_assert(file_error::kFileNotFound == ERROR_FILE_NOT_FOUND);
+static_assert(file_error::kPathNotFound == ERROR_PATH_NOT_FOUND);
+static_assert(file_error::kAccessDenied == ERROR_ACCESS_DENIED);
+static_assert(file_error::kNotSupported == ERROR_NOT_SUPPORTED);
+static_assert(file_error::kFileExists == ERROR_FILE_EXISTS);
+static_assert(file_error::kDiskFull == ERROR_DISK_FULL);
+static_assert(file_error::kAlreadyExists == ERROR_ALREADY_EXISTS);
+static_assert(file_error::kFilenameTooLong == ERROR_FILENAME_EXCED_RANGE);
+
+namespace {
+
+HANDLE Handle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+int LastError() {
+  const DWORD error = ::GetLastError();
+  return error == ERROR_SUCCESS ? static_cast<int>(ERROR_GEN_FAILURE) : static_cast<int>(error);
+}
+
+std::uint64_t FromFileTime(const FILETIME& time) {
+  return (std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
+}
+
+}  // namespace
+
+std::string SystemErrorText(int code) {
+  char* text = nullptr;
+  const DWORD length = ::FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, static_cast<DWORD>(code), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
+      reinterpret_cast<LPSTR>(&text), 0, nullptr);
+  std::string message = length > 0 && text != nullptr ? std::string(text, length) : std::string();
+  if (text != nullptr) ::LocalFree(text);
+  while (!message.empty() &&
+         (message.back() == '\r' || message.back() == '\n' || message.back() == ' '))
+    message.pop_back();
+  if (message.empty()) message = "error " + std::to_string(code);
+  return message;
+}
+
+std::optional<FileStamp> GetFileStamp(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return std::nullopt;
+  FileStamp stamp;
+  stamp.size =
+      static_cast<std::int64_t>((std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow);
+  stamp.writeTime = FromFileTime(data.ftLastWriteTime);
+  return stamp;
+}
+
+int CreateOneFolder(const std::string& path) {
+  if (::CreateDirectoryA(path.c_str(), nullptr)) return 0;
+  const int error = LastError();
+  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  if (error == ERROR_ALREADY_EXISTS && attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return 0;
+  return error;
+}
+
+int ReplaceFileWith(const std::string& temporary, const std::string& destination) {
+  // The shell's copy replaces a read-only file; so does this step.
+  const DWORD attributes = ::GetFileAttributesA(destination.c_str());
+  const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES &&
+                        (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
+                        (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  if (readOnly)
+    ::SetFileAttributesA(destination.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
+  if (::MoveFileExA(temporary.c_str(), destination.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return 0;
+  const int error = LastError();
+  if (readOnly) ::SetFileAttributesA(destination.c_str(), attributes);
+  return error;
+}
+
+int RemoveFile(const std::string& path) { return ::DeleteFileA(path.c_str()) ? 0 : LastError(); }
+
+int RemoveRegularFile(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return LastError();
+  if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
+    return ERROR_ACCESS_DENIED;
+  // Removing a link deletes the link, never what it points at.
+  return RemoveFile(path);
+}
+
+std::uint64_t SystemRandom() {
+  std::uint64_t bits = 0;
+  if (!BCRYPT_SUCCESS(::BCryptGenRandom(nullptr, reinterpret_cast<PUCHAR>(&bits), sizeof(bits),
+                                        BCRYPT_USE_SYSTEM_PREFERRED_RNG))) {
+    // No generator: the names stay unique, only less hard to guess; the
+    // exclusive creation still refuses every name that is taken.
+    LARGE_INTEGER counter{};
+    ::QueryPerformanceCounter(&counter);
+    bits = static_cast<std::uint64_t>(counter.QuadPart) ^
+           (std::uint64_t{::GetCurrentProcessId()} << 40);
+  }
+  return bits;
+}
+
+CNewFile::~CNewFile() { Close(); }
+
+int CNewFile::Create(const std::string& path) {
+  Close();
+  // CREATE_NEW fails on any entry of the name; FILE_FLAG_OPEN_REPARSE_POINT
+  // keeps a link there from being followed to create its target.
+  const HANDLE handle =
+      ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return LastError();
+  m_handle = reinterpret_cast<std::intptr_t>(handle);
+  return 0;
+}
+
+int CNewFile::Write(const void* data, std::size_t size) {
+  if (m_handle == -1) return ERROR_INVALID_HANDLE;
+  const char* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    const DWORD chunk = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+    DWORD put = 0;
+    if (!::WriteFile(Handle(m_handle), bytes, chunk, &put, nullptr)) return LastError();
+    if (put == 0) return ERROR_WRITE_FAULT;
+    bytes += put;
+    size -= put;
+  }
+  return 0;
+}
+
+int CNewFile::SetWriteTime(std::uint64_t writeTime) {
+  if (m_handle == -1) return ERROR_INVALID_HANDLE;
+  FILETIME time{};
+  time.dwLowDateTime = static_cast<DWORD>(writeTime & 0xFFFFFFFFu);
+  time.dwHighDateTime = static_cast<DWORD>(writeTime >> 32);
+  return ::SetFileTime(Handle(m_handle), nullptr, nullptr, &time) ? 0 : LastError();
+}
+
+int CNewFile::Rewind() {
+  if (m_handle == -1) return ERROR_INVALID_HANDLE;
+  const LARGE_INTEGER start{};
+  return ::SetFilePointerEx(Handle(m_handle), start, nullptr, FILE_BEGIN) ? 0 : LastError();
+}
+
+std::size_t CNewFile::Read(void* buffer, std::size_t size, int& error) {
+  error = 0;
+  if (m_handle == -1) {
+    error = ERROR_INVALID_HANDLE;
+    return 0;
+  }
+  const DWORD chunk = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+  DWORD got = 0;
+  if (!::ReadFile(Handle(m_handle), buffer, chunk, &got, nullptr)) {
+    error = LastError();
+    return 0;
+  }
+  return got;
+}
+
+int CNewFile::Close() {
+  if (m_handle == -1) return 0;
+  const BOOL closed = ::CloseHandle(Handle(m_handle));
+  m_handle = -1;
+  return closed ? 0 : LastError();
+}

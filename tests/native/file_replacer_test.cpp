@@ -1,0 +1,224 @@
+// The installer's copy of one file: a new temporary file beside the
+// destination, never one that was there before, checked against the source,
+// and only then put in the destination's place. Run on both backends.
+#include "install/FileReplacer.h"
+#include "install/TemporaryFiles.h"
+#include "platform/file_ops.h"
+#include "platform/files.h"
+
+#include "tests/support/SymbolicLink.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const CopyMethod kMethods[] = {CopyMethod::Direct, CopyMethod::ShellSilent};
+
+std::string MethodName(CopyMethod method) {
+  return method == CopyMethod::Direct ? "direct" : "shell";
+}
+
+// Names in a folder, as the host lists them (links included, not followed).
+std::vector<std::string> Entries(const TempFolder& folder, const std::string& relative) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder.HostPath(relative)))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Random bits 1, 2, 3, ... so that the names the copy tries are known.
+struct CountingRandom {
+  std::uint64_t next = 0;
+  std::uint64_t operator()() { return ++next; }
+};
+
+class FileReplacerTest : public ::testing::TestWithParam<CopyMethod> {
+ protected:
+  void SetUp() override {
+    dir_.WriteFile("pkg/a.hex", "new firmware");
+    dir_.WriteFile("root/fw/a.hex", "old firmware");
+  }
+  std::string Source() const { return dir_.WinPath("pkg\\a.hex"); }
+  std::string Destination() const { return dir_.WinPath("root\\fw\\a.hex"); }
+  std::string TemporaryPath(std::uint64_t bits) const {
+    return dir_.WinPath("root\\fw\\" + TemporaryName(bits));
+  }
+
+  TempFolder dir_;
+};
+
+TEST_P(FileReplacerTest, ReplacesWithAVerifiedCopyAndLeavesNothingElse) {
+  CFileReplacer replacer(GetParam());
+  for (const char* destination : {"root\\fw\\a.hex", "root\\new\\deep\\a.hex"}) {
+    SCOPED_TRACE(destination);
+    const ReplaceResult result = replacer.Replace(Source(), dir_.WinPath(destination));
+    EXPECT_TRUE(result.Succeeded()) << result.reason;
+    EXPECT_EQ("new firmware", dir_.ReadFile(destination));
+    // The copy keeps the source's time stamp, as the shell's copy does.
+    EXPECT_EQ(GetFileStamp(Source()), GetFileStamp(dir_.WinPath(destination)));
+  }
+  EXPECT_EQ(std::vector<std::string>{"a.hex"}, Entries(dir_, "root/fw"));
+  EXPECT_EQ(std::vector<std::string>{"a.hex"}, Entries(dir_, "root/new/deep"));
+}
+
+TEST_P(FileReplacerTest, NeverOpensFollowsOrOverwritesAnEntryAtATemporaryName) {
+  dir_.WriteFile("outside/target.txt", "outside the root");
+  const std::string outside = dir_.WinPath("outside\\target.txt");
+  const std::string missing = dir_.WinPath("outside\\created.txt");
+  // What a hostile user may plant at the names the copy will try, in turn:
+  // a link to a file outside the root, a link to nothing, a folder.
+  const auto plant = [&](int i, const std::string& path) {
+    switch (i % 3) {
+      case 0:
+        return PlantSymbolicLink(outside, path);
+      case 1:
+        return PlantSymbolicLink(missing, path);
+      default:
+        return CreateOneFolder(path) == 0;
+    }
+  };
+  for (int taken = 1; taken <= CFileReplacer::kNameAttempts; ++taken) {
+    SCOPED_TRACE(taken);
+    dir_.WriteFile("root/fw/a.hex", "old firmware");
+    CFileReplacer replacer(GetParam());
+    // A folder is cleaned of leftovers before the first copy into it; that
+    // happens here, so that the planted entries meet the copy itself.
+    ASSERT_TRUE(replacer.Replace(Source(), dir_.WinPath("root\\fw\\other.hex")).Succeeded());
+    replacer.SetRandomSource(CountingRandom{100});
+    for (int i = 1; i <= taken; ++i)
+      ASSERT_TRUE(plant(i, TemporaryPath(100 + static_cast<std::uint64_t>(i)))) << i;
+
+    const ReplaceResult result = replacer.Replace(Source(), Destination());
+    if (taken < CFileReplacer::kNameAttempts) {
+      EXPECT_TRUE(result.Succeeded()) << result.reason;
+      EXPECT_EQ("new firmware", dir_.ReadFile("root/fw/a.hex"));
+    } else {
+      EXPECT_NE(std::string::npos, result.reason.find("every name tried is taken"))
+          << result.reason;
+      EXPECT_EQ("old firmware", dir_.ReadFile("root/fw/a.hex"));
+    }
+    EXPECT_EQ("outside the root", dir_.ReadFile("outside/target.txt"));
+    EXPECT_EQ(std::vector<std::string>{"target.txt"}, Entries(dir_, "outside"));
+    for (int i = 1; i <= taken; ++i) {
+      const std::string path = TemporaryPath(100 + static_cast<std::uint64_t>(i));
+      EXPECT_TRUE(i % 3 == 2 ? PathIsDirectory(path) : IsSymbolicLink(path)) << path;
+    }
+    fs::remove_all(dir_.HostPath("root"));
+  }
+}
+
+TEST_P(FileReplacerTest, SourceThatChangesDuringTheCopyLeavesTheOldDestination) {
+  struct Change {
+    const char* name;
+    void (*apply)(const std::string& hostSource);
+  };
+  const Change changes[] = {
+      {"shrunk", [](const std::string& source) { fs::resize_file(source, 3); }},
+      {"grown",
+       [](const std::string& source) {
+         std::ofstream(source, std::ios::app | std::ios::binary) << " and more";
+       }},
+      {"other bytes, same size and time stamp",
+       [](const std::string& source) {
+         const fs::file_time_type stamp = fs::last_write_time(source);
+         std::ofstream(source, std::ios::binary | std::ios::trunc) << "NEW FIRMWARE";
+         fs::last_write_time(source, stamp);
+       }},
+      {"only touched",
+       [](const std::string& source) {
+         fs::last_write_time(source, fs::last_write_time(source) + std::chrono::seconds(5));
+       }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    dir_.WriteFile("pkg/a.hex", "new firmware");
+    CFileReplacer replacer(GetParam());
+    const std::string hostSource = dir_.HostPath("pkg/a.hex");
+    replacer.SetAfterCopyForTests([&](const std::string&) { change.apply(hostSource); });
+    const ReplaceResult result = replacer.Replace(Source(), Destination());
+    EXPECT_FALSE(result.Succeeded());
+    EXPECT_FALSE(result.reason.empty());
+    EXPECT_EQ("old firmware", dir_.ReadFile("root/fw/a.hex"));
+    EXPECT_EQ(std::vector<std::string>{"a.hex"}, Entries(dir_, "root/fw"));
+  }
+}
+
+TEST_P(FileReplacerTest, BlockedDestinationsSayWhatIsInTheWay) {
+  dir_.WriteFile("root/bus", "a file where a folder must be");
+  dir_.MakeFolder("root/fw/folder.hex");
+  CFileReplacer replacer(GetParam());
+  const ReplaceResult file = replacer.Replace(Source(), dir_.WinPath("root\\bus\\x\\a.hex"));
+  EXPECT_EQ(dir_.WinPath("root\\bus") + " is a file, where a folder is needed", file.reason);
+  const ReplaceResult folder = replacer.Replace(Source(), dir_.WinPath("root\\fw\\folder.hex"));
+  EXPECT_EQ("a folder stands where the file must go", folder.reason);
+  EXPECT_EQ("a file where a folder must be", dir_.ReadFile("root/bus"));
+  EXPECT_TRUE(PathIsDirectory(dir_.WinPath("root\\fw\\folder.hex")));
+  EXPECT_EQ((std::vector<std::string>{"a.hex", "folder.hex"}), Entries(dir_, "root/fw"));
+}
+
+TEST_P(FileReplacerTest, RemovesLeftoversWhereItWritesAndNothingElse) {
+  const std::string leftover = "~tv0123456789abcdef.tmp";
+  dir_.WriteFile("root/fw/" + leftover, "half a copy");
+  dir_.WriteFile("root/fw/~TV0123456789ABCDEE.TMP", "half a copy");
+  dir_.WriteFile("root/fw/~tv0123.tmp", "not of the pattern");
+  dir_.WriteFile("root/fw/keep.hex", "another file");
+  dir_.MakeFolder("root/fw/~tv00000000000000aa.tmp");
+  dir_.WriteFile("root/other/" + leftover, "in a folder the copy does not write to");
+  dir_.WriteFile("outside/target.txt", "outside the root");
+  ASSERT_TRUE(PlantSymbolicLink(dir_.WinPath("outside\\target.txt"),
+                                dir_.WinPath("root\\fw\\~tv00000000000000bb.tmp")));
+
+  CFileReplacer replacer(GetParam());
+  ASSERT_TRUE(replacer.Replace(Source(), Destination()).Succeeded());
+  std::vector<std::string> removed = replacer.TakeRemovedLeftovers();
+  std::sort(removed.begin(), removed.end());
+  // A link to a file looks like the file itself under Wine; removing it
+  // removes the link, never its target.
+  std::vector<std::string> remaining = Entries(dir_, "root/fw");
+  const bool linkRemoved =
+      std::find(remaining.begin(), remaining.end(), "~tv00000000000000bb.tmp") == remaining.end();
+  std::vector<std::string> expectedRemoved = {dir_.WinPath("root\\fw\\" + leftover),
+                                              dir_.WinPath("root\\fw\\~TV0123456789ABCDEE.TMP")};
+  if (linkRemoved) expectedRemoved.push_back(dir_.WinPath("root\\fw\\~tv00000000000000bb.tmp"));
+  std::sort(expectedRemoved.begin(), expectedRemoved.end());
+  EXPECT_EQ(expectedRemoved, removed);
+  std::vector<std::string> expectedRemaining = {"a.hex", "keep.hex", "~tv0123.tmp",
+                                                "~tv00000000000000aa.tmp"};
+  if (!linkRemoved) expectedRemaining.push_back("~tv00000000000000bb.tmp");
+  std::sort(expectedRemaining.begin(), expectedRemaining.end());
+  EXPECT_EQ(expectedRemaining, remaining);
+  EXPECT_TRUE(dir_.Exists("root/other/" + leftover));
+  EXPECT_EQ("outside the root", dir_.ReadFile("outside/target.txt"));
+  // A folder is cleaned once per run, before its first copy.
+  dir_.WriteFile("root/fw/" + leftover, "left by a run now going on");
+  ASSERT_TRUE(replacer.Replace(Source(), Destination()).Succeeded());
+  EXPECT_TRUE(dir_.Exists("root/fw/" + leftover));
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, FileReplacerTest, ::testing::ValuesIn(kMethods),
+                         [](const ::testing::TestParamInfo<CopyMethod>& param) {
+                           return MethodName(param.param);
+                         });
+
+TEST(TemporaryFiles, NamesOfThePatternOnly) {
+  EXPECT_EQ("~tv00000000000000ff.tmp", TemporaryName(0xff));
+  EXPECT_EQ("~tvfedcba9876543210.tmp", TemporaryName(0xfedcba9876543210u));
+  for (const char* name : {"~tv0123456789abcdef.tmp", "~TV0123456789ABCDEF.TMP"})
+    EXPECT_TRUE(IsTemporaryName(name)) << name;
+  for (const char* name : {"~tv0123456789abcde.tmp", "~tv0123456789abcdeg.tmp",
+                           "~tv0123456789abcdef.tmpx", "x~tv0123456789abcde.tmp", "~tv1234-1.tmp"})
+    EXPECT_FALSE(IsTemporaryName(name)) << name;
+}
+
+}  // namespace
