@@ -141,7 +141,7 @@ ReplaceResult CFileReplacer::Replace(const std::string& source, const std::strin
   // From here on the temporary file is ours to remove on every way out.
   const auto fail = [&](ReplaceResult result) {
     file.Close();
-    RemoveFile(temporary);
+    RemoveRegularFile(temporary);
     return result;
   };
   if (ReplaceResult copied = CopyInto(source, temporary, before->writeTime, file);

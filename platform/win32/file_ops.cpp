@@ -27,6 +27,61 @@ std::uint64_t FromFileTime(const FILETIME& time) {
   return (std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
 }
 
+// A handle closed on destruction.
+class ScopedHandle {
+ public:
+  explicit ScopedHandle(HANDLE handle) : m_handle(handle) {}
+  ~ScopedHandle() {
+    if (m_handle != INVALID_HANDLE_VALUE) ::CloseHandle(m_handle);
+  }
+  ScopedHandle(const ScopedHandle&) = delete;
+  ScopedHandle& operator=(const ScopedHandle&) = delete;
+  HANDLE get() const { return m_handle; }
+  explicit operator bool() const { return m_handle != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE m_handle;
+};
+
+// The path the system reached when it opened the handle, without "\\?\".
+std::string FinalPath(HANDLE handle) {
+  char buffer[MAX_PATH * 4] = {};
+  const DWORD length = ::GetFinalPathNameByHandleA(handle, buffer, sizeof(buffer),
+                                                   FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  if (length == 0 || length >= sizeof(buffer)) return {};
+  std::string path(buffer, length);
+  if (path.compare(0, 8, "\\\\?\\UNC\\") == 0) return "\\" + path.substr(7);
+  if (path.compare(0, 4, "\\\\?\\") == 0) return path.substr(4);
+  return path;
+}
+
+// True when the entry that the handle opened is the one named by path itself,
+// not what a link of that name points at. Windows opens the link itself when
+// asked to (FILE_FLAG_OPEN_REPARSE_POINT); Wine follows a link to a file
+// whatever it is asked and shows it as a plain file, so its end is compared
+// with where the name stands.
+bool OpensWhereItSays(HANDLE handle, const std::string& path) {
+  FILE_ATTRIBUTE_TAG_INFO tag{};
+  if (!::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof(tag)) ||
+      (tag.FileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
+    return false;
+  const std::string::size_type slash = path.find_last_of("\\/");
+  const std::string folderPath = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const ScopedHandle folder(::CreateFileA(folderPath.c_str(), FILE_READ_ATTRIBUTES,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                          nullptr));
+  if (!folder) return false;
+  std::string expected = FinalPath(folder.get());
+  const std::string reached = FinalPath(handle);
+  if (expected.empty() || reached.empty()) return false;
+  if (expected.back() != '\\') expected += '\\';
+  expected += name;
+  return ::CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, expected.c_str(), -1, reached.c_str(),
+                          -1) == CSTR_EQUAL;
+}
+
 }  // namespace
 
 std::string SystemErrorText(int code) {
@@ -65,31 +120,56 @@ int CreateOneFolder(const std::string& path) {
   return error;
 }
 
+namespace {
+
+// Sets or clears the read-only attribute of the file named by path itself,
+// never of what a link there points at. True when it changed the attribute.
+bool SetReadOnly(const std::string& path, bool readOnly) {
+  const ScopedHandle file(::CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
+                                        nullptr));
+  FILE_BASIC_INFO info{};
+  if (!file || !OpensWhereItSays(file.get(), path) ||
+      !::GetFileInformationByHandleEx(file.get(), FileBasicInfo, &info, sizeof(info)))
+    return false;
+  if (((info.FileAttributes & FILE_ATTRIBUTE_READONLY) != 0) == readOnly) return false;
+  info.FileAttributes ^= FILE_ATTRIBUTE_READONLY;
+  if (info.FileAttributes == 0) info.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+  return ::SetFileInformationByHandle(file.get(), FileBasicInfo, &info, sizeof(info)) != FALSE;
+}
+
+}  // namespace
+
 int ReplaceFileWith(const std::string& temporary, const std::string& destination) {
-  // The shell's copy replaces a read-only file; so does this step.
-  const DWORD attributes = ::GetFileAttributesA(destination.c_str());
-  const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES &&
-                        (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
-                        (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-  if (readOnly)
-    ::SetFileAttributesA(destination.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
+  // The shell's copy replaces a read-only file; so does this step (a link at
+  // the destination is replaced itself, whatever it points at).
+  const bool wasReadOnly = SetReadOnly(destination, false);
   if (::MoveFileExA(temporary.c_str(), destination.c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return 0;
   const int error = LastError();
-  if (readOnly) ::SetFileAttributesA(destination.c_str(), attributes);
+  if (wasReadOnly) SetReadOnly(destination, true);
   return error;
 }
 
 int RemoveFile(const std::string& path) { return ::DeleteFileA(path.c_str()) ? 0 : LastError(); }
 
 int RemoveRegularFile(const std::string& path) {
-  const DWORD attributes = ::GetFileAttributesA(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return LastError();
-  if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
-    return ERROR_ACCESS_DENIED;
-  // Removing a link deletes the link, never what it points at.
-  return RemoveFile(path);
+  // Deleted through a handle of the entry that was checked, so that a link
+  // put there meanwhile cannot turn the deletion onto its target.
+  const ScopedHandle file(::CreateFileA(path.c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
+                                        nullptr));
+  if (!file) return LastError();
+  if (!OpensWhereItSays(file.get(), path)) return ERROR_ACCESS_DENIED;
+  FILE_DISPOSITION_INFO disposition{};
+  disposition.DeleteFile = TRUE;
+  return ::SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition,
+                                      sizeof(disposition))
+             ? 0
+             : LastError();
 }
 
 std::uint64_t SystemRandom() {

@@ -51,9 +51,6 @@ class FileReplacerTest : public ::testing::TestWithParam<CopyMethod> {
   }
   std::string Source() const { return dir_.WinPath("pkg\\a.hex"); }
   std::string Destination() const { return dir_.WinPath("root\\fw\\a.hex"); }
-  std::string TemporaryPath(std::uint64_t bits) const {
-    return dir_.WinPath("root\\fw\\" + TemporaryName(bits));
-  }
 
   TempFolder dir_;
 };
@@ -90,31 +87,31 @@ TEST_P(FileReplacerTest, NeverOpensFollowsOrOverwritesAnEntryAtATemporaryName) {
   };
   for (int taken = 1; taken <= CFileReplacer::kNameAttempts; ++taken) {
     SCOPED_TRACE(taken);
-    dir_.WriteFile("root/fw/a.hex", "old firmware");
+    // A root of its own each time (a dangling link cannot be removed under Wine).
+    const std::string root = "root" + std::to_string(taken);
+    dir_.WriteFile(root + "/fw/a.hex", "old firmware");
+    const auto temporary = [&](int i) {
+      return dir_.WinPath(root + "\\fw\\" + TemporaryName(100 + static_cast<std::uint64_t>(i)));
+    };
     CFileReplacer replacer(GetParam());
     // A folder is cleaned of leftovers before the first copy into it; that
     // happens here, so that the planted entries meet the copy itself.
-    ASSERT_TRUE(replacer.Replace(Source(), dir_.WinPath("root\\fw\\other.hex")).Succeeded());
+    ASSERT_TRUE(replacer.Replace(Source(), dir_.WinPath(root + "\\fw\\other.hex")).Succeeded());
     replacer.SetRandomSource(CountingRandom{100});
-    for (int i = 1; i <= taken; ++i)
-      ASSERT_TRUE(plant(i, TemporaryPath(100 + static_cast<std::uint64_t>(i)))) << i;
+    for (int i = 1; i <= taken; ++i) ASSERT_TRUE(plant(i, temporary(i))) << i;
 
-    const ReplaceResult result = replacer.Replace(Source(), Destination());
+    const ReplaceResult result = replacer.Replace(Source(), dir_.WinPath(root + "\\fw\\a.hex"));
     if (taken < CFileReplacer::kNameAttempts) {
       EXPECT_TRUE(result.Succeeded()) << result.reason;
-      EXPECT_EQ("new firmware", dir_.ReadFile("root/fw/a.hex"));
+      EXPECT_EQ("new firmware", dir_.ReadFile(root + "/fw/a.hex"));
     } else {
-      EXPECT_NE(std::string::npos, result.reason.find("every name tried is taken"))
-          << result.reason;
-      EXPECT_EQ("old firmware", dir_.ReadFile("root/fw/a.hex"));
+      EXPECT_NE(std::string::npos, result.reason.find("every name tried is taken")) << result.reason;
+      EXPECT_EQ("old firmware", dir_.ReadFile(root + "/fw/a.hex"));
     }
     EXPECT_EQ("outside the root", dir_.ReadFile("outside/target.txt"));
     EXPECT_EQ(std::vector<std::string>{"target.txt"}, Entries(dir_, "outside"));
-    for (int i = 1; i <= taken; ++i) {
-      const std::string path = TemporaryPath(100 + static_cast<std::uint64_t>(i));
-      EXPECT_TRUE(i % 3 == 2 ? PathIsDirectory(path) : IsSymbolicLink(path)) << path;
-    }
-    fs::remove_all(dir_.HostPath("root"));
+    for (int i = 1; i <= taken; ++i)
+      EXPECT_TRUE(i % 3 == 2 ? PathIsDirectory(temporary(i)) : IsSymbolicLink(temporary(i))) << i;
   }
 }
 
