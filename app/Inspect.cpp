@@ -99,7 +99,8 @@ void WriteSection(JsonWriter& json, const CBifSection& section) {
 }  // namespace
 
 std::string BuildInspectReport(const std::string& folder) {
-  return BuildInspectReport(folder, DiscoverUpdateTools(GetCommonAppDataFolder()).Roots());
+  return BuildInspectReport(
+      folder, DiscoverUpdateTools(GetCommonAppDataFolder(), RegAccess::OpenOnly).Roots());
 }
 
 std::string BuildInspectReport(const std::string& folder, const std::vector<std::string>& roots,
@@ -145,8 +146,9 @@ int RunInspect(const std::string& folder, bool strict) {
     return kExitFolderUnreadable;
   }
   std::size_t problems = 0;
-  WriteStdout(
-      BuildInspectReport(folder, DiscoverUpdateTools(GetCommonAppDataFolder()).Roots(), &problems));
+  WriteStdout(BuildInspectReport(
+      folder, DiscoverUpdateTools(GetCommonAppDataFolder(), RegAccess::OpenOnly).Roots(),
+      &problems));
   if (strict && problems > 0) {
     WriteStderr("--inspect: " + std::to_string(problems) + " problem(s) found\n");
     return kExitProblemsFound;

@@ -77,7 +77,7 @@ int RunPlan(const std::string& folder, bool asJson) {
     WriteStderr("Tolvane: --plan: no such folder: " + folder + "\n");
     return kExitFolderUnreadable;
   }
-  const UpdateTools tools = DiscoverUpdateTools(GetCommonAppDataFolder());
+  const UpdateTools tools = DiscoverUpdateTools(GetCommonAppDataFolder(), RegAccess::OpenOnly);
   const std::vector<std::string> roots = tools.Roots();
   const std::vector<SetupStep> steps = ListSetupSteps(folder, package.Descriptions(), roots);
   const std::vector<PlannedCopy> copies = PlanSetup(steps, roots);

@@ -30,8 +30,8 @@ long JudgeQueriedData(RegType type, const std::vector<std::uint8_t>& buffer, std
 }  // namespace
 
 CRegistrySettings::CRegistrySettings(RegRoot hRootKey, const char* pszCompany,
-                                     const char* pszAppName)
-    : m_hRootKey(hRootKey) {
+                                     const char* pszAppName, RegAccess access)
+    : m_hRootKey(hRootKey), m_access(access) {
   if (pszCompany == nullptr || *pszCompany == '\0')
     m_strCompanyKey = "Software";
   else
@@ -48,7 +48,9 @@ std::string CRegistrySettings::ReadString(const char* pszSection, const char* ps
   const std::string keyPath =
       FormatText("%s\\%s\\%s", m_strCompanyKey.c_str(), m_strAppName.c_str(), pszSection);
   RegKey key;
-  if (key.CreateForRead(m_hRootKey, keyPath) != kErrorSuccess) return result;
+  const long opened = m_access == RegAccess::CreateMissing ? key.CreateForRead(m_hRootKey, keyPath)
+                                                           : key.OpenForRead(m_hRootKey, keyPath);
+  if (opened != kErrorSuccess) return result;
 
   std::vector<std::uint8_t> buffer(kValueBufferSize, 0);
   std::uint32_t size = kValueBufferSize;

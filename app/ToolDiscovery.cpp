@@ -21,9 +21,9 @@ std::string GetCommonAppDataFolder() {
   return folder;
 }
 
-UpdateTools DiscoverUpdateTools(const std::string& strCommonAppData) {
+UpdateTools DiscoverUpdateTools(const std::string& strCommonAppData, RegAccess access) {
   UpdateTools tools;
-  const CRegistrySettings kbrSettings(RegRoot::CurrentUser, kCompany, "ZELK-KBR-Update");
+  const CRegistrySettings kbrSettings(RegRoot::CurrentUser, kCompany, "ZELK-KBR-Update", access);
   tools.strKbrAppPath = kbrSettings.ReadString("Common", "AppPath", "");
   if (!tools.strKbrAppPath.empty()) {
     tools.bKbrTool = true;
@@ -32,7 +32,7 @@ UpdateTools DiscoverUpdateTools(const std::string& strCommonAppData) {
       tools.strKbrBusRoot = strCommonAppData + "\\ZELK Software\\ZELK-KBR-Firmware";
   }
 
-  const CRegistrySettings qioSettings(RegRoot::CurrentUser, kCompany, "ZELK-QIO-Update");
+  const CRegistrySettings qioSettings(RegRoot::CurrentUser, kCompany, "ZELK-QIO-Update", access);
   tools.strQioRoot = qioSettings.ReadString("General", "ROOT", "");
   if (!tools.strQioRoot.empty()) {
     tools.bQioTool = true;

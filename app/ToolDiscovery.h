@@ -2,6 +2,8 @@
 // start-up; shared with the command line.
 #pragma once
 
+#include "app/RegistrySettings.h"
+
 #include <string>
 #include <vector>
 
@@ -23,5 +25,7 @@ std::string GetCommonAppDataFolder();
 
 // Reads HKCU\Software\ZELK Software\ZELK-KBR-Update\Common (AppPath, then
 // BusRoot only when AppPath is set) and ...\ZELK-QIO-Update\General (ROOT).
-// A missing key is created empty, as the registry reader does.
-UpdateTools DiscoverUpdateTools(const std::string& strCommonAppData);
+// A missing key is created empty, as the registry reader does, unless access
+// is RegAccess::OpenOnly (a dry run leaves the registry as it was).
+UpdateTools DiscoverUpdateTools(const std::string& strCommonAppData,
+                                RegAccess access = RegAccess::CreateMissing);

@@ -37,6 +37,9 @@ class RegKey {
   // RegCreateKeyExA(root, path, 0, no class, REG_OPTION_NON_VOLATILE, KEY_READ):
   // opens the key, creating it (empty) when it does not exist.
   long CreateForRead(RegRoot root, const std::string& path);
+  // RegOpenKeyExA(root, path, 0, KEY_READ): opens the key only when it exists
+  // (kErrorFileNotFound otherwise); creates nothing.
+  long OpenForRead(RegRoot root, const std::string& path);
   // RegQueryValueExA: on entry size is the buffer's size; on return the size of
   // the data (or the size needed, with kErrorMoreData). type is set on return.
   long QueryValue(const std::string& name, RegType& type, std::uint8_t* data,

@@ -42,6 +42,14 @@ long RegKey::CreateForRead(RegRoot root, const std::string& path) {
   return kErrorSuccess;
 }
 
+long RegKey::OpenForRead(RegRoot root, const std::string& path) {
+  Close();
+  std::vector<std::string> names = registry_store::SplitPath(path);
+  if (registry_store::Find(root, names) == nullptr) return kErrorFileNotFound;
+  m_hKey = new OpenKey{root, std::move(names)};
+  return kErrorSuccess;
+}
+
 long RegKey::QueryValue(const std::string& name, RegType& type, std::uint8_t* data,
                         std::uint32_t& size) const {
   const auto* open = static_cast<const OpenKey*>(m_hKey);

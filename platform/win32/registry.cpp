@@ -34,6 +34,14 @@ long RegKey::CreateForRead(RegRoot root, const std::string& path) {
   return status;
 }
 
+long RegKey::OpenForRead(RegRoot root, const std::string& path) {
+  Close();
+  HKEY key = nullptr;
+  const LONG status = ::RegOpenKeyExA(win32::RootKey(root), path.c_str(), 0, KEY_READ, &key);
+  if (status == ERROR_SUCCESS) m_hKey = key;
+  return status;
+}
+
 long RegKey::QueryValue(const std::string& name, RegType& type, std::uint8_t* data,
                         std::uint32_t& size) const {
   DWORD nativeType = REG_NONE;

@@ -95,11 +95,20 @@ std::unique_ptr<TolvaneProcess> TolvaneProcess::Start(const std::string& exe,
     startup.hStdError = output.Get();
   }
   PROCESS_INFORMATION info = {};
-  if (!CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr,
-                      output.Valid() ? TRUE : FALSE, 0, environment.data(), nullptr, &startup,
-                      &info)) {
-    error = "CreateProcess failed for " + exe + ", error " + std::to_string(GetLastError());
-    return nullptr;
+  // Wine now and then fails to start a process with an internal error
+  // (ERROR_INTERNAL_ERROR) that the next attempt does not meet.
+  constexpr int kAttempts = 3;
+  for (int attempt = 1;; ++attempt) {
+    if (CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr,
+                       output.Valid() ? TRUE : FALSE, 0, environment.data(), nullptr, &startup,
+                       &info))
+      break;
+    const DWORD failure = GetLastError();
+    if (failure != ERROR_INTERNAL_ERROR || attempt == kAttempts) {
+      error = "CreateProcess failed for " + exe + ", error " + std::to_string(failure);
+      return nullptr;
+    }
+    Sleep(100);
   }
   return std::unique_ptr<TolvaneProcess>(new TolvaneProcess(
       UniqueHandle(info.hProcess), UniqueHandle(info.hThread), info.dwProcessId, info.dwThreadId));

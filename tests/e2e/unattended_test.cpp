@@ -1,6 +1,7 @@
 // Tolvane.exe /S as an administrator or a build pipeline runs it: no window
 // at any moment, a line per file on its output and in its log, and an exit
 // code that tells how it went.
+#include "tests/e2e/CommandLineTest.h"
 #include "tests/e2e/FileTree.h"
 #include "tests/e2e/Packages.h"
 #include "tests/e2e/Scenario.h"
@@ -22,139 +23,7 @@
 
 namespace {
 
-constexpr DWORD kRunTimeoutMs = 60000;
-
-// The program's exit codes, as the README lists them.
-constexpr DWORD kOk = 0;
-constexpr DWORD kFilesFailed = 1;
-constexpr DWORD kNoUpdateTool = 2;
-constexpr DWORD kNothingToInstall = 3;
-constexpr DWORD kLogFailed = 4;
-constexpr DWORD kLaunchFailed = 7;
-constexpr DWORD kUsage = 64;
-
-struct TopWindow {
-  HWND handle = nullptr;
-  std::string className;
-  std::string title;
-  bool visible = false;
-};
-
-struct WindowSearch {
-  DWORD processId;
-  std::vector<TopWindow>* found;
-  std::set<HWND>* known;
-};
-
-BOOL CALLBACK CollectWindow(HWND window, LPARAM lParam) {
-  auto* search = reinterpret_cast<WindowSearch*>(lParam);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  if (owner != search->processId || !search->known->insert(window).second) return TRUE;
-  search->found->push_back(
-      {window, ClassNameOf(window), TextOf(window), IsWindowVisible(window) != FALSE});
-  return TRUE;
-}
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string::size_type start = 0;
-  while (start < text.size()) {
-    std::string::size_type end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
-}
-
-bool StartsWith(const std::string& text, const std::string& prefix) {
-  return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-// What one run left behind.
-struct RunResult {
-  DWORD exitCode = STILL_ACTIVE;
-  std::vector<TopWindow> windows;  // every top-level window the process ever had
-  std::vector<std::string> output;
-};
-
-class UnattendedTest : public ::testing::Test {
- protected:
-  // Runs Tolvane.exe with args to its end, looking for windows all along.
-  // closeWindows: a window that appears is asked to close (only to show that
-  // the look finds windows at all).
-  RunResult RunTolvane(const std::vector<std::string>& args, bool closeWindows = false) {
-    RunResult run;
-    StartOptions options;
-    options.args = args;
-    options.outputFile = scenario.Path("output.txt");
-    std::string error;
-    const std::unique_ptr<TolvaneProcess> process = TolvaneProcess::Start(
-        DriverFolder() + "\\Tolvane.exe", scenario.Environment(), error, options);
-    EXPECT_TRUE(process) << error;
-    if (!process) return run;
-    std::set<HWND> known;
-    WindowSearch search{process->Id(), &run.windows, &known};
-    const ULONGLONG deadline = GetTickCount64() + kRunTimeoutMs;
-    bool ended = false;
-    while (!ended && GetTickCount64() < deadline) {
-      EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
-      if (closeWindows) {
-        for (const TopWindow& window : run.windows) {
-          if (window.visible) PostMessageA(window.handle, WM_CLOSE, 0, 0);
-        }
-      }
-      ended = process->WaitForExit(10);
-    }
-    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
-    if (!ended) {
-      ADD_FAILURE() << "Tolvane.exe did not end: it may be waiting for a click";
-      process->Kill();
-      return run;
-    }
-    run.exitCode = process->ExitCode();
-    run.output = SplitLines(ReadBytes(options.outputFile).value_or(""));
-    for (const std::string& line : run.output) std::cout << "  | " << line << "\n";
-    return run;
-  }
-
-  std::vector<std::string> ReadLog(const std::string& path) const {
-    return SplitLines(ReadBytes(path).value_or(""));
-  }
-
-  static void ExpectNoWindow(const RunResult& run) {
-    for (const TopWindow& window : run.windows) {
-      ADD_FAILURE() << "a window appeared: class \"" << window.className << "\", title \""
-                    << window.title << "\"" << (window.visible ? ", visible" : ", hidden");
-    }
-  }
-
-  void SetBothTools() {
-    scenario.SetKbrTool(scenario.Path("tools\\kbr"));
-    scenario.SetKbrBusRoot(scenario.Path("roots\\kbr"));
-    scenario.SetQioTool(scenario.Path("roots\\qio"));
-  }
-
-  // The lines of a log that report files, with the scenario's folder as "@".
-  std::vector<std::string> FileLines(const std::vector<std::string>& lines) const {
-    std::vector<std::string> found;
-    for (std::string line : lines) {
-      if (!StartsWith(line, "installed") && !StartsWith(line, "failed") &&
-          !StartsWith(line, "refused"))
-        continue;
-      for (std::string::size_type at = line.find(scenario.Folder()); at != std::string::npos;
-           at = line.find(scenario.Folder()))
-        line.replace(at, scenario.Folder().size(), "@");
-      found.push_back(line);
-    }
-    return found;
-  }
-
-  Scenario scenario;
-};
+using UnattendedTest = CommandLineTest;
 
 TEST_F(UnattendedTest, InstallsIntoBothToolsVerifiedWithALogAndNoWindow) {
   SetBothTools();
