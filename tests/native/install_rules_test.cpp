@@ -47,6 +47,12 @@ TEST_F(InstallRulesTest, FirmwareFilesGoUnderEveryRootOrAreRefused) {
       {"\\bus\\x\\...", InstallRefusal::ParentFolder, "...", {}},
       {"\\bus\\folder.hex", InstallRefusal::SourceIsFolder, "folder.hex", {}},
       {"\\bus\\missing.hex", InstallRefusal::SourceMissing, "missing.hex", {}},
+      // A file of a device's name is the device itself, wherever it stands.
+      {"\\bus\\CON", InstallRefusal::DeviceName, "CON", {}},
+      {"\\bus\\nul.hex", InstallRefusal::DeviceName, "nul.hex", {}},
+      {"\\bus\\Com1.tar.hex", InstallRefusal::DeviceName, "Com1.tar.hex", {}},
+      {"\\bus\\lpt9 \\a.hex", InstallRefusal::DeviceName, "a.hex", {}},
+      {"\\aux\\a.hex", InstallRefusal::DeviceName, "a.hex", {}},
   };
   for (const FileCase& c : cases) {
     SCOPED_TRACE(c.value);
@@ -81,6 +87,7 @@ TEST_F(InstallRulesTest, DescriptionGoesIntoTheInfoFolderOfItsCouplerType) {
       {".", InstallRefusal::BadCouplerType, {}},
       {"A\\B", InstallRefusal::BadCouplerType, {}},
       {"A/B", InstallRefusal::BadCouplerType, {}},
+      {"PRN", InstallRefusal::DeviceName, {}},
   };
   for (const BifCase& c : cases) {
     SCOPED_TRACE(c.couplerType);
@@ -90,6 +97,30 @@ TEST_F(InstallRulesTest, DescriptionGoesIntoTheInfoFolderOfItsCouplerType) {
     EXPECT_EQ("a.bif", plan.rowName);
     EXPECT_EQ(c.destinations, plan.destinations);
   }
+}
+
+// The system takes paths of at most 259 characters, and the copy writes a
+// temporary file of 23 characters beside its destination first.
+TEST_F(InstallRulesTest, DestinationsTooLongForTheSystemAreRefused) {
+  const auto pathOf = [](std::size_t folder, std::size_t name) {
+    return std::string(folder, 'f') + "\\" + std::string(name, 'n');
+  };
+  struct LengthCase {
+    std::string destination;
+    InstallRefusal refusal;
+  };
+  const LengthCase cases[] = {
+      {pathOf(235, 23), InstallRefusal::None},         // 259, its temporary 259
+      {pathOf(236, 22), InstallRefusal::PathTooLong},  // 259, but its temporary 260
+      {pathOf(200, 58), InstallRefusal::None},         // 259
+      {pathOf(200, 59), InstallRefusal::PathTooLong},  // 260
+      {"a.hex", InstallRefusal::None},
+  };
+  for (const LengthCase& c : cases) {
+    SCOPED_TRACE(c.destination.size());
+    EXPECT_EQ(c.refusal, CheckDestination(c.destination));
+  }
+  EXPECT_NE(std::string::npos, DescribeRefusal(InstallRefusal::PathTooLong).find("259"));
 }
 
 TEST_F(InstallRulesTest, NoRootsMeansNoDestinations) {

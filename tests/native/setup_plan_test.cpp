@@ -17,6 +17,8 @@ std::string Describe(const PlannedCopy& copy) {
                      copy.step->plan.rowName + " " + PlanActionName(copy.action) + " " +
                      std::to_string(copy.size);
   if (copy.action == PlanAction::Refused) return text + " (" + copy.reason + ")";
+  if (copy.action == PlanAction::Blocked)
+    return text + " -> " + copy.destination + " (" + copy.reason + ")";
   return text + " -> " + copy.destination;
 }
 
@@ -102,6 +104,19 @@ TEST_F(SetupPlanTest, RefusalsEmptyValuesAndEarlierCopiesOfTheSameRun) {
        {{Pkg() + "\\a.bif", "X", "..", "", "", ""}},
        {r1},
        {"X description a.bif refused 4 (the coupler type is not a plain folder name)"}},
+      {"DeviceName",
+       {Description("X", ".\\bus\\ab-12\\con\\a.hex")},
+       {r1},
+       {bif,
+        "X FW a.hex refused 10 (the path names a device of the system (such as CON, NUL or "
+        "COM1), not a file)"}},
+      // What the copy would meet: a file where a folder must be made.
+      {"FileInTheWay",
+       {Description("X", ".\\bus\\cd-34\\fw\\a.hex")},
+       {Root("blocked")},
+       {"X description a.bif new 4 -> " + Root("blocked") + "\\bus\\AB-12\\info\\a.bif",
+        "X FW a.hex blocked 10 -> " + Root("blocked") + "\\bus\\cd-34\\fw\\a.hex (" +
+            Root("blocked") + "\\bus\\cd-34 is a file, where a folder is needed)"}},
       // The second section finds what the first one copied.
       {"SameFileTwice",
        {Description("X", "\\fw\\a.hex"), Description("Y", "\\fw\\a.hex")},
@@ -116,6 +131,7 @@ TEST_F(SetupPlanTest, RefusalsEmptyValuesAndEarlierCopiesOfTheSameRun) {
         "X FW b.hex new 3 -> " + r1 + "\\fw\\b.hex",
         "X FW b.hex identical 3 -> " + r1 + "\\fw\\b.hex"}},
   };
+  dir_.WriteFile("blocked/bus/cd-34", "in the way");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.expected, Plan(c.descriptions, c.roots));
