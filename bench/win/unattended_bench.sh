@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The unattended install against xcopy making the same copies, under Wine, in
+# one run, side by side: each round clears the firmware roots, then runs
+#   A: Tolvane.exe /S (every copy verified) into the two tools' roots
+#   B: xcopy of the same firmware files into two folders, one command each
+# in turn, and a re-run of /S over the installed package (R). Prints the
+# median of each and the median of the ratios A/B paired round by round.
+#   bench/win/unattended_bench.sh [FILES] [MEGABYTES_PER_FILE] [ROUNDS] [EXE]
+# FILES description files with one section each, naming one firmware file of
+# MEGABYTES_PER_FILE; EXE defaults to build/win/bin/Tolvane.exe.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+files=${1:-20}
+megabytes=${2:-1}
+rounds=${3:-7}
+exe=${4:-$root/build/win/bin/Tolvane.exe}
+[[ -f "$exe" ]] || { echo "no $exe: run scripts/build.sh win first" >&2; exit 1; }
+
+# shellcheck source=scripts/wineprefix.sh
+source "$root/scripts/wineprefix.sh"
+prefix=$(mktemp -d /tmp/tolvane-bench.XXXXXX)
+trap 'WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true; rm -rf "$prefix"' EXIT
+make_wine_prefix "$prefix"
+export WINEPREFIX=$prefix
+wine=$(wine_cmd)
+
+work="$prefix/drive_c/Bench"
+package="$work/Temp/FWSetup"
+mkdir -p "$package"
+cp "$exe" "$work/Tolvane.exe"
+for ((i = 0; i < files; ++i)); do
+  printf '[S%d]\r\nFW=.\\bus\\t%d\\firmware\\f%d.hex\r\n' "$i" "$i" "$i" >"$package/d$i.bif"
+  head -c $((megabytes * 1024 * 1024)) /dev/urandom >"$package/f$i.hex"
+done
+reg() { "$wine" reg add "$@" /f >/dev/null 2>&1; }
+reg 'HKCU\Software\ZELK Software\ZELK-KBR-Update\Common' /v AppPath /d 'C:\Bench\Kbr'
+reg 'HKCU\Software\ZELK Software\ZELK-KBR-Update\Common' /v BusRoot /d 'C:\Bench\Root1'
+reg 'HKCU\Software\ZELK Software\ZELK-QIO-Update\General' /v ROOT /d 'C:\Bench\Root2'
+reg 'HKCU\Environment' /v TEMP /d 'C:\Bench\Temp'
+reg 'HKCU\Environment' /v TMP /d 'C:\Bench\Temp'
+# One wineserver for the whole run, so that neither side pays for its start.
+wineserver -p >/dev/null 2>&1 || true
+"$wine" cmd /c exit >/dev/null 2>&1 || true
+
+now() { date +%s%N; }
+ms() { echo $((($2 - $1) / 1000000)); }
+declare -a timesA timesB timesR
+for ((r = 0; r < rounds; ++r)); do
+  rm -rf "$work/Root1" "$work/Root2" "$work/X1" "$work/X2"
+  sync
+  t0=$(now)
+  "$wine" 'C:\Bench\Tolvane.exe' /S '/LOG=C:\Bench\install.log' >/dev/null 2>&1 || {
+    echo "the unattended install failed: $(tail -3 "$work/install.log")" >&2
+    exit 1
+  }
+  t1=$(now)
+  "$wine" cmd /c 'xcopy C:\Bench\Temp\FWSetup\*.hex C:\Bench\X1\ /Q /Y /I >nul && xcopy C:\Bench\Temp\FWSetup\*.hex C:\Bench\X2\ /Q /Y /I >nul' >/dev/null 2>&1
+  t2=$(now)
+  "$wine" 'C:\Bench\Tolvane.exe' /S '/LOG=C:\Bench\rerun.log' >/dev/null 2>&1
+  t3=$(now)
+  timesA+=("$(ms "$t0" "$t1")")
+  timesB+=("$(ms "$t1" "$t2")")
+  timesR+=("$(ms "$t2" "$t3")")
+done
+[[ $(find "$work/X1" -name '*.hex' | wc -l) -eq $files ]] || { echo "xcopy copied too little" >&2; exit 1; }
+
+median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
+ratios=()
+rerun=()
+for ((r = 0; r < rounds; ++r)); do
+  ratios+=("$(awk -v a="${timesA[r]}" -v b="${timesB[r]}" 'BEGIN {printf "%.3f", a/b}')")
+  rerun+=("$(awk -v a="${timesR[r]}" -v b="${timesA[r]}" 'BEGIN {printf "%.3f", a/b}')")
+done
+echo "package: $files description files, one section each, $megabytes MB per firmware file; 2 roots; $rounds rounds"
+echo "A  Tolvane.exe /S (first run)   median $(median "${timesA[@]}") ms   (${timesA[*]})"
+echo "B  xcopy, two folders           median $(median "${timesB[@]}") ms   (${timesB[*]})"
+echo "R  Tolvane.exe /S (re-run)      median $(median "${timesR[@]}") ms   (${timesR[*]})"
+echo "A/B paired: median $(median "${ratios[@]}")   (${ratios[*]})"
+echo "R/A paired: median $(median "${rerun[@]}")   (${rerun[*]})"
