@@ -18,8 +18,12 @@ CSha256::Digest PlatformDigest(const std::string& data) {
   EXPECT_TRUE(BCRYPT_SUCCESS(
       BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0)));
   CSha256::Digest digest{};
-  BCryptHash(algorithm, nullptr, 0, reinterpret_cast<PUCHAR>(const_cast<char*>(data.data())),
-             static_cast<ULONG>(data.size()), digest.data(), static_cast<ULONG>(digest.size()));
+  BCRYPT_HASH_HANDLE hash = nullptr;
+  EXPECT_TRUE(BCRYPT_SUCCESS(BCryptCreateHash(algorithm, &hash, nullptr, 0, nullptr, 0, 0)));
+  BCryptHashData(hash, reinterpret_cast<PUCHAR>(const_cast<char*>(data.data())),
+                 static_cast<ULONG>(data.size()), 0);
+  BCryptFinishHash(hash, digest.data(), static_cast<ULONG>(digest.size()), 0);
+  BCryptDestroyHash(hash);
   BCryptCloseAlgorithmProvider(algorithm, 0);
   return digest;
 }
