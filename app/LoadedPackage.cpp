@@ -14,12 +14,14 @@ std::vector<DescriptionFiles> DescriptionsOf(const CBifSectionList& sections) {
   return descriptions;
 }
 
-CLoadedPackage::CLoadedPackage(std::string folder) : m_strFolder(std::move(folder)) {
+CLoadedPackage::CLoadedPackage(std::string folder, SectionKeys keys)
+    : m_strFolder(std::move(folder)) {
   m_bFolderExists = PathIsDirectory(m_strFolder);
   if (!m_bFolderExists) return;
   const int bifFileCount = FindFilePaths(m_strFolder + "\\*.bif", m_astrBifFiles);
   if (bifFileCount > 0)
-    m_nSectionCount = LoadBifSections(m_astrBifFiles, bifFileCount, m_astrSectionNames, m_sections);
+    m_nSectionCount =
+        LoadBifSections(m_astrBifFiles, bifFileCount, m_astrSectionNames, m_sections, keys);
 }
 
 CLoadedPackage::~CLoadedPackage() { DeleteAllSections(m_sections); }

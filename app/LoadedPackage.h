@@ -4,6 +4,7 @@
 
 #include "install/SetupPlan.h"
 #include "package/BifSectionList.h"
+#include "package/SectionLoader.h"
 
 #include <string>
 #include <vector>
@@ -14,7 +15,7 @@ std::vector<DescriptionFiles> DescriptionsOf(const CBifSectionList& sections);
 class CLoadedPackage {
  public:
   // Scans folder for "*.bif" and loads every description file found.
-  explicit CLoadedPackage(std::string folder);
+  explicit CLoadedPackage(std::string folder, SectionKeys keys = SectionKeys::All);
   ~CLoadedPackage();
   CLoadedPackage(const CLoadedPackage&) = delete;
   CLoadedPackage& operator=(const CLoadedPackage&) = delete;

@@ -64,7 +64,7 @@ class CUnattendedSetup {
       return kExitNoUpdateTool;
     }
 
-    const CLoadedPackage package(GetPackageFolder());
+    const CLoadedPackage package(GetPackageFolder(), SectionKeys::SetupOnly);
     m_log.Line("Package folder: " + package.Folder());
     if (!package.FolderExists()) {
       m_log.Line("Nothing to install: the package folder does not exist");
@@ -90,6 +90,8 @@ class CUnattendedSetup {
   // without the shell and verified before it replaces anything.
   int RunSetup(const CLoadedPackage& package) {
     CSetupRun run(package.Folder(), m_tools.Roots(), CopyMethod::Direct);
+    // A re-run over a package in place copies nothing and changes nothing.
+    run.Replacer().SetKeepIdentical(true);
     std::map<CopyResult, std::size_t> steps;
     for (const DescriptionFiles& description : package.Descriptions()) {
       for (const StepOutcome& outcome : run.InstallDescription(description)) {
@@ -120,6 +122,7 @@ class CUnattendedSetup {
         if (i > 0) line += "; ";
         line += copy.destination;
         if (copy.result != CopyResult::Installed) line += ": " + copy.reason;
+        if (copy.unchanged) line += ": already installed";
       }
     }
     m_log.Line(line);

@@ -3,7 +3,7 @@
 #include "platform/file_io.h"
 
 #include <cstring>
-#include <vector>
+#include <memory>
 
 namespace {
 
@@ -31,15 +31,16 @@ CopyCheck CompareFiles(const std::string& source, const std::string& destination
   if (size < 0) return CopyCheck::SourceUnreadable;
   if (to.Size() != size) return CopyCheck::SizeDiffers;
 
-  std::vector<char> left(kChunkSize);
-  std::vector<char> right(kChunkSize);
+  // Kept for the next comparison: a run compares every file it copies.
+  thread_local const std::unique_ptr<char[]> left = std::make_unique<char[]>(kChunkSize);
+  thread_local const std::unique_ptr<char[]> right = std::make_unique<char[]>(kChunkSize);
   for (;;) {
-    const std::size_t gotLeft = ReadFull(from, left.data(), kChunkSize);
-    const std::size_t gotRight = ReadFull(to, right.data(), kChunkSize);
+    const std::size_t gotLeft = ReadFull(from, left.get(), kChunkSize);
+    const std::size_t gotRight = ReadFull(to, right.get(), kChunkSize);
     if (from.Failed()) return CopyCheck::SourceUnreadable;
     if (to.Failed()) return CopyCheck::DestinationUnreadable;
     if (gotLeft != gotRight) return CopyCheck::SizeDiffers;
-    if (std::memcmp(left.data(), right.data(), gotLeft) != 0) return CopyCheck::ContentDiffers;
+    if (std::memcmp(left.get(), right.get(), gotLeft) != 0) return CopyCheck::ContentDiffers;
     if (gotLeft < kChunkSize) return CopyCheck::Identical;
   }
 }

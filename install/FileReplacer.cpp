@@ -101,12 +101,12 @@ ReplaceResult CFileReplacer::CopyInto(const std::string& source, const std::stri
 
   CFileReader from;
   if (!from.Open(source)) return {"the source cannot be read"};
-  std::vector<char> buffer(kCopyChunk);
+  if (!m_buffer) m_buffer = std::make_unique<char[]>(kCopyChunk);
   for (;;) {
-    const std::size_t got = from.Read(buffer.data(), buffer.size());
+    const std::size_t got = from.Read(m_buffer.get(), kCopyChunk);
     if (from.Failed()) return {"the source cannot be read"};
     if (got == 0) break;
-    if (const int error = file.Write(buffer.data(), got))
+    if (const int error = file.Write(m_buffer.get(), got))
       return {Because("cannot write " + temporary, error)};
   }
   if (const int error = file.SetWriteTime(writeTime))
@@ -117,14 +117,28 @@ ReplaceResult CFileReplacer::CopyInto(const std::string& source, const std::stri
 
 ReplaceResult CFileReplacer::Replace(const std::string& source, const std::string& destination) {
   const std::string folder = FolderOf(destination);
-  if (std::string blocked = DestinationBlockage(destination); !blocked.empty()) return {blocked};
-  if (std::string failed = MakeFolders(folder); !failed.empty()) return {failed};
-  if (m_cleanedFolders.insert(folder).second) {
+  if (m_readyFolders.count(folder) == 0) {
+    if (std::string blocked = DestinationBlockage(destination); !blocked.empty()) return {blocked};
+    if (std::string failed = MakeFolders(folder); !failed.empty()) return {failed};
+    // A folder is looked at, made and cleaned of leftovers once per run.
+    m_readyFolders.insert(folder);
     for (std::string& path : RemoveLeftovers(folder)) m_removedLeftovers.push_back(std::move(path));
+  } else if (PathIsDirectory(destination)) {
+    return {DestinationBlockage(destination)};
   }
 
   const std::optional<FileStamp> before = GetFileStamp(source);
   if (!before) return {"the source cannot be read"};
+  if (m_keepIdentical) {
+    const std::optional<FileStamp> existing = GetFileStamp(destination);
+    if (existing && existing->size == before->size &&
+        CompareFiles(source, destination) == CopyCheck::Identical &&
+        GetFileStamp(source) == before) {
+      ReplaceResult kept;
+      kept.unchanged = true;
+      return kept;
+    }
+  }
 
   CNewFile file;
   std::string temporary;

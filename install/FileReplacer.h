@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ std::string DestinationBlockage(const std::string& destination);
 struct ReplaceResult {
   std::string reason;        // "" when the destination holds the verified copy
   bool shellFailed = false;  // the shell's copy itself failed (and told the user, if it may)
+  bool unchanged = false;    // the destination was the source's copy already: nothing written
   bool Succeeded() const { return reason.empty(); }
 };
 
@@ -36,6 +38,10 @@ class CFileReplacer {
   // Copies source over destination, making the destination's missing folders.
   // On failure the destination is as it was and no temporary file is left.
   ReplaceResult Replace(const std::string& source, const std::string& destination);
+
+  // A destination that holds the source's bytes already is left as it is
+  // (not even its time stamp changes), and counts as installed.
+  void SetKeepIdentical(bool keep) { m_keepIdentical = keep; }
 
   // The leftovers of earlier runs removed so far (each folder is cleaned
   // before the first copy into it); emptied by the call.
@@ -58,8 +64,10 @@ class CFileReplacer {
                          std::uint64_t writeTime, class CNewFile& file);
 
   CopyMethod m_method;
+  bool m_keepIdentical = false;
   std::function<std::uint64_t()> m_random;
   std::function<void(const std::string&)> m_afterCopy;
-  std::set<std::string> m_cleanedFolders;
+  std::set<std::string> m_readyFolders;  // made, checked and cleaned in this run
+  std::unique_ptr<char[]> m_buffer;
   std::vector<std::string> m_removedLeftovers;
 };

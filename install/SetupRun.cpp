@@ -100,6 +100,7 @@ StepOutcome CSetupRun::CarryOut(SetupStep step) {
         copy.result = replaced.Succeeded() ? CopyResult::Installed : CopyResult::Failed;
         copy.reason = std::move(replaced.reason);
         copy.shellFailed = replaced.shellFailed;
+        copy.unchanged = replaced.unchanged;
       }
       if (copy.result != CopyResult::Installed && outcome.result == CopyResult::Installed) {
         outcome.result = copy.result;

@@ -23,6 +23,7 @@ struct RootCopy {
   CopyResult result = CopyResult::Failed;
   std::string reason;        // "" when installed
   bool shellFailed = false;  // the shell's copy failed (and showed its own error, if any)
+  bool unchanged = false;    // it was in place already; nothing was written
 };
 
 // One step: one file of a description into every root.

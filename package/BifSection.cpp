@@ -113,6 +113,25 @@ CBifSection& CBifSection::ReadSection(const std::string& bifFile, const std::str
   return *this;
 }
 
+CBifSection& CBifSection::ReadSetupKeys(const std::string& bifFile, const std::string& section) {
+  SetDefaults();
+  m_strBifFile = bifFile;
+  m_strSection = section;
+  m_strFwl = GetKeyString("FWL");
+  NormalizePath(m_strFwl);
+  m_strFwlName = GetFileBaseName(m_strFwl);
+  m_strFw = GetKeyString("FW");
+  NormalizePath(m_strFw);
+  m_strFwName = GetFileBaseName(m_strFw);
+  m_strCouplerType = ReadCouplerType();
+  m_vecFwFiles.assign(1, m_strFw);
+  NormalizePath(m_vecFwFiles.front());
+  m_strParam = GetKeyString("PARAM");
+  NormalizePath(m_strParam);
+  m_strParamName = GetFileBaseName(m_strParam);
+  return *this;
+}
+
 std::string CBifSection::ReadFastCode() {
   m_strFastCode = GetKeyString("FASTCODE");
   if (m_strFastCode.empty()) {

@@ -26,6 +26,11 @@ class CBifSection {
 
   // Reads every key of the section; call on a freshly constructed object.
   CBifSection& ReadSection(const std::string& bifFile, const std::string& section);
+  // Reads only what Setup installs (FWL, FW and its coupler type, PARAM), by
+  // the same calls as ReadSection, and leaves every other key at its default:
+  // the unattended install needs no more, and under the platform's profile
+  // functions each key read costs a look at the file.
+  CBifSection& ReadSetupKeys(const std::string& bifFile, const std::string& section);
 
   // What the rest of the program uses.
   std::string GetBifFile() const { return m_strBifFile; }

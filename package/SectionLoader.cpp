@@ -43,7 +43,8 @@ int ReadSectionNames(const std::string& bifFile, std::vector<std::string>& secti
 }
 
 int LoadBifSections(const std::vector<std::string>& bifFiles, int fileCount,
-                    std::vector<std::string>& sectionNames, CBifSectionList& sections) {
+                    std::vector<std::string>& sectionNames, CBifSectionList& sections,
+                    SectionKeys keys) {
   sectionNames.clear();
   DeleteAllSections(sections);
   if (fileCount <= 0) return 0;
@@ -59,7 +60,10 @@ int LoadBifSections(const std::vector<std::string>& bifFiles, int fileCount,
     const int added = ReadSectionNames(path, sectionNames);
     for (std::size_t j = start; j < sectionNames.size(); ++j) {
       CBifSection read;
-      read.ReadSection(path, sectionNames[j]);
+      if (keys == SectionKeys::All)
+        read.ReadSection(path, sectionNames[j]);
+      else
+        read.ReadSetupKeys(path, sectionNames[j]);
       auto copy = std::make_unique<CBifSection>(read);
       sections.AddTail(copy.get());
       copy.release();

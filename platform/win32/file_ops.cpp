@@ -144,7 +144,10 @@ bool SetReadOnly(const std::string& path, bool readOnly) {
 int ReplaceFileWith(const std::string& temporary, const std::string& destination) {
   // The shell's copy replaces a read-only file; so does this step (a link at
   // the destination is replaced itself, whatever it points at).
-  const bool wasReadOnly = SetReadOnly(destination, false);
+  const DWORD attributes = ::GetFileAttributesA(destination.c_str());
+  const bool wasReadOnly = attributes != INVALID_FILE_ATTRIBUTES &&
+                           (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
+                           SetReadOnly(destination, false);
   if (::MoveFileExA(temporary.c_str(), destination.c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return 0;

@@ -447,3 +447,29 @@ TEST(PackageSection, NoFwStartIsKeptInverted) {
 }
 
 }  // namespace
+
+namespace {
+
+// Setup's keys read alone give what the whole read gives for them.
+TEST(PackageSection, SetupKeysAloneReadAsInTheWholeSection) {
+  TempFolder dir;
+  const std::string file = WriteBif(
+      dir, "setup.bif",
+      "[Full]\nHW=1\nFW=.\\bus\\ab-12\\fw\\app.hex ; main\nFWL=..\\bus\\ab-12\\fwl\\l.hex\n"
+      "PARAM=\"\\bus\\ab-12\\p\\p.prm\"\nFW_00=x.hex\nRAM_00=1\n"
+      "[NoFw]\nFWL=.\\l.hex\n[Empty]\n[Caf\xE9]\nfw=.\\bus\\caf\xE9\\f\\a.hex\n");
+  for (const char* section : {"Full", "NoFw", "Empty", "Caf\xE9", "Missing"}) {
+    SCOPED_TRACE(section);
+    const CBifSection whole = Read(file, section);
+    CBifSection setup;
+    setup.ReadSetupKeys(file, section);
+    EXPECT_EQ(whole.GetBifFile(), setup.GetBifFile());
+    EXPECT_EQ(whole.GetFwFile(), setup.GetFwFile());
+    EXPECT_EQ(whole.GetFwlFile(), setup.GetFwlFile());
+    EXPECT_EQ(whole.GetParamFile(), setup.GetParamFile());
+    EXPECT_EQ(whole.GetCouplerType(), setup.GetCouplerType());
+    EXPECT_EQ(whole.Section(), setup.Section());
+  }
+}
+
+}  // namespace

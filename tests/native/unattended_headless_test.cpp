@@ -9,6 +9,7 @@
 #include "tests/support/HeadlessWizard.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <ctime>
 #include <functional>
@@ -188,6 +189,30 @@ TEST_F(UnattendedTest, FailedAndRefusedFilesSayWhy) {
   };
   EXPECT_EQ(expected, FileLog());
   ExpectNoWindowNorBox();
+}
+
+TEST_F(UnattendedTest, ReRunOverAnInstalledPackageWritesNothing) {
+  SetKbr(Win("kbr"), Win("root"));
+  ASSERT_EQ(kExitOk, Run());
+  struct stat before {};
+  ASSERT_EQ(0, ::stat(Host("root/bus/ab-12/fw/a.hex").c_str(), &before));
+  ASSERT_EQ(kExitOk, Run());
+  const std::vector<std::string> expected = {
+      "installed  [X] description a.bif -> @root\\bus\\AB-12\\info\\a.bif: already installed",
+      "installed  [X] FW a.hex -> @root\\bus\\ab-12\\fw\\a.hex: already installed",
+  };
+  EXPECT_EQ(expected, FileLog());
+  struct stat after {};
+  ASSERT_EQ(0, ::stat(Host("root/bus/ab-12/fw/a.hex").c_str(), &after));
+  EXPECT_EQ(before.st_ino, after.st_ino);
+  EXPECT_EQ(before.st_mtim.tv_nsec, after.st_mtim.tv_nsec);
+  EXPECT_EQ(before.st_ctim.tv_sec, after.st_ctim.tv_sec);
+  EXPECT_EQ(before.st_ctim.tv_nsec, after.st_ctim.tv_nsec);
+  // A copy that differs is written again, and only that one.
+  temp_->WriteFile("root/bus/ab-12/fw/a.hex", "tampered");
+  ASSERT_EQ(kExitOk, Run());
+  EXPECT_EQ("firmware A", temp_->ReadFile("root/bus/ab-12/fw/a.hex"));
+  EXPECT_EQ("installed  [X] FW a.hex -> @root\\bus\\ab-12\\fw\\a.hex", FileLog()[1]);
 }
 
 TEST_F(UnattendedTest, LogThatCannotBeWrittenStopsBeforeAnyCopy) {
