@@ -524,6 +524,8 @@ void AddUnicodeCases(CorpusBuilder& corpus) {
 void AddDescriptionCases(CorpusBuilder& corpus) {
   corpus.Add("description_small.bif", MakeDescriptionFile(1, 3, 5));
   corpus.Add("description_lists.bif", MakeDescriptionFile(2, 2, 12));
+  corpus.Add("comment_lines.bif", MakeCommentLinesFile(3000), {"NOTES", "LAST"},
+             {"k", "; a maker's note on the firmware, without an equals sign"});
   std::string mixed = MakeDescriptionFile(3, 2, 3);
   for (char& ch : mixed) {
     if (ch >= 'A' && ch <= 'Z' && (&ch - mixed.data()) % 3 == 0) ch = static_cast<char>(ch + 32);
@@ -709,6 +711,14 @@ std::string MakeDescriptionFile(unsigned fileIndex, unsigned sections, unsigned 
     text += "\r\n";
   }
   return text;
+}
+
+std::string MakeCommentLinesFile(unsigned count) {
+  static const std::string kLine = "; a maker's note on the firmware, without an equals sign\r\n";
+  std::string text = "[NOTES]\r\n";
+  text.reserve(text.size() + kLine.size() * count + 16);
+  for (unsigned i = 0; i < count; ++i) text += kLine;
+  return text + "[LAST]\r\nk=v\r\n";
 }
 
 std::vector<ProfileCorpusFile> MakeProfileCorpus(unsigned randomFiles, unsigned seed) {
