@@ -30,13 +30,18 @@ bool IsOnlyDotsAndBlanks(const std::string& name) {
 }
 
 InstallRefusal CheckRelativePath(const std::string& relPath) {
-  if (relPath.size() >= 2 && IsSeparator(relPath[0]) && IsSeparator(relPath[1]))
-    return InstallRefusal::NetworkPath;
-  if (MbFindFirst(relPath, ':') != std::string::npos) return InstallRefusal::DriveOrColon;
   const std::vector<std::string> parts = PathComponents(relPath);
   for (const std::string& part : parts) {
     if (!part.empty() && IsOnlyDotsAndBlanks(part) && part.find("..") != std::string::npos)
       return InstallRefusal::ParentFolder;
+  }
+  if (MbFindFirst(relPath, ':') != std::string::npos) return InstallRefusal::DriveOrColon;
+  if (relPath.size() >= 2 && IsSeparator(relPath[0]) && IsSeparator(relPath[1])) {
+    // "\\server\share\..." is a network path; anything else with two
+    // separators in front is what replacing ".\" made of ".\.." or ".\.\".
+    const bool serverAndShare =
+        parts.size() >= 4 && !IsOnlyDotsAndBlanks(parts[2]) && !IsOnlyDotsAndBlanks(parts[3]);
+    return serverAndShare ? InstallRefusal::NetworkPath : InstallRefusal::TwoSeparators;
   }
   if (IsOnlyDotsAndBlanks(parts.back())) return InstallRefusal::NotAFileName;
   return InstallRefusal::None;
@@ -84,6 +89,9 @@ const char* DescribeRefusal(InstallRefusal refusal) {
       return "the coupler type is not a plain folder name";
     case InstallRefusal::SourceIsFolder:
       return "the package holds a folder of that name, not a file";
+    case InstallRefusal::TwoSeparators:
+      return "the path starts with two separators once each '.\\' in it is replaced by '\\' "
+             "(as '.\\..\\' and '.\\.\\' are)";
   }
   return "";
 }

@@ -15,6 +15,7 @@ enum class InstallRefusal {
   NotAFileName,    // the file name is empty, "." or ".." (or only dots)
   BadCouplerType,  // ".", ".." or a separator in the coupler type
   SourceIsFolder,  // the package holds a folder of that name
+  TwoSeparators,   // two separators in front that name no server and share
 };
 
 // A short English reason, for logs and reports.
