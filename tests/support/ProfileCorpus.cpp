@@ -222,7 +222,7 @@ void AddLayoutCases(CorpusBuilder& corpus) {
              {"a", "b", "c", "d", "e"});
   corpus.Add("breaks_only.bif", "\r\n\r\n\n\r\r", {"", "L"}, {"a"});
 
-  corpus.Add("nul.bif",
+  corpus.Add("nul_bytes.bif",
              Bytes("[S]\r\nk=ab\0cd\r\nn\0x=1\r\nv=\0\r\n[T\0U]\r\nk=2\r\n[\0V]\r\nk=3\r\n"
                    "z = a \0 b\r\nq=\"ab\0\"\r\nw=\"\0\"\r\n[S2]\r\nq=\"x\"\0\r\nnum=12\0"
                    "34\r\n"),
