@@ -10,6 +10,7 @@
 #include "kit/FileSystem.h"
 #include "kit/TextHelpers.h"
 #include "platform/console.h"
+#include "platform/crash.h"
 #include "platform/files.h"
 #include "res/resource.h"
 
@@ -47,6 +48,7 @@ class CUnattendedSetup {
       WriteStderr("Tolvane: cannot write the log " + path + "\n");
       return kExitLogFailed;
     }
+    SetCrashLog(path);
     m_log.Line("Log: " + path);
     m_log.Line("Unattended install started " + Timestamp(started));
     return Finish(Install());

@@ -35,17 +35,20 @@ namespace fs = std::filesystem;
 
 class DescriptionPackage {
  public:
-  DescriptionPackage(unsigned files, unsigned sections, unsigned listLength) {
+  DescriptionPackage(unsigned files, unsigned sections, unsigned listLength)
+      : DescriptionPackage(MakeFiles(files, sections, listLength)) {}
+
+  // One file per text given.
+  explicit DescriptionPackage(const std::vector<std::string>& texts) {
     std::random_device random;
     m_folder = fs::temp_directory_path() / ("tolvane-profile-bench-" + std::to_string(random()));
     fs::create_directories(m_folder);
     const timespec anHourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
-    for (unsigned f = 0; f < files; ++f) {
+    for (std::size_t f = 0; f < texts.size(); ++f) {
       const fs::path path = m_folder / ("fw" + std::to_string(f) + ".bif");
-      const std::string text = MakeDescriptionFile(f, sections, listLength);
-      std::ofstream(path, std::ios::binary) << text;
+      std::ofstream(path, std::ios::binary) << texts[f];
       utimensat(AT_FDCWD, path.c_str(), anHourAgo, 0);
-      m_bytes += text.size();
+      m_bytes += texts[f].size();
       // The program's own form of the path.
       std::string windowsPath = path.string();
       for (char& ch : windowsPath) {
@@ -79,6 +82,14 @@ class DescriptionPackage {
   }
 
  private:
+  static std::vector<std::string> MakeFiles(unsigned files, unsigned sections,
+                                            unsigned listLength) {
+    std::vector<std::string> texts;
+    for (unsigned f = 0; f < files; ++f)
+      texts.push_back(MakeDescriptionFile(f, sections, listLength));
+    return texts;
+  }
+
   fs::path m_folder;
   std::vector<std::string> m_files;
   std::vector<std::string> m_hostFiles;
@@ -252,6 +263,38 @@ BENCHMARK(BM_ReadBytesOnly_Package)
     ->Args({100, 100, 1, 0})
     ->Args({100, 100, 0, 1})
     ->Unit(benchmark::kMillisecond);
+
+// A file of a million comment lines (lines without '='), then a section with
+// one key: its bytes read and parsed, and the section list and that key read
+// from it. Beside it the floor: the same bytes read into memory of their own,
+// as the reader keeps them.
+constexpr unsigned kCommentLines = 1000000;
+
+void BM_ProfileParser_CommentLines(benchmark::State& state) {
+  const DescriptionPackage package({MakeCommentLinesFile(kCommentLines)});
+  std::vector<char> names(65535);
+  char value[256];
+  for (auto _ : state) {
+    std::string bytes;
+    ReadInto(package.HostFiles().front(), bytes);
+    const profile::ProfileParser parser = profile::ProfileParser::Parse(std::move(bytes));
+    benchmark::DoNotOptimize(parser.GetSectionNames(names.data(), 65535));
+    benchmark::DoNotOptimize(parser.GetString("LAST", "k", "", value, sizeof(value)));
+  }
+  SetCounters(state, Counts{2, 2}, package.Bytes());
+}
+BENCHMARK(BM_ProfileParser_CommentLines)->Unit(benchmark::kMillisecond);
+
+void BM_ReadBytesOnly_CommentLines(benchmark::State& state) {
+  const DescriptionPackage package({MakeCommentLinesFile(kCommentLines)});
+  for (auto _ : state) {
+    std::string bytes;
+    ReadInto(package.HostFiles().front(), bytes);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  SetCounters(state, Counts{1, 0}, package.Bytes());
+}
+BENCHMARK(BM_ReadBytesOnly_CommentLines)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -48,13 +48,18 @@ bool IsDeviceName(const std::string& component) {
 }
 
 InstallRefusal CheckRelativePath(const std::string& relPath) {
-  if (relPath.size() >= 2 && IsSeparator(relPath[0]) && IsSeparator(relPath[1]))
-    return InstallRefusal::NetworkPath;
-  if (MbFindFirst(relPath, ':') != std::string::npos) return InstallRefusal::DriveOrColon;
   const std::vector<std::string> parts = PathComponents(relPath);
   for (const std::string& part : parts) {
     if (!part.empty() && IsOnlyDotsAndBlanks(part) && part.find("..") != std::string::npos)
       return InstallRefusal::ParentFolder;
+  }
+  if (MbFindFirst(relPath, ':') != std::string::npos) return InstallRefusal::DriveOrColon;
+  if (relPath.size() >= 2 && IsSeparator(relPath[0]) && IsSeparator(relPath[1])) {
+    // "\\server\share\..." is a network path; anything else with two
+    // separators in front is what replacing ".\" made of ".\.." or ".\.\".
+    const bool serverAndShare =
+        parts.size() >= 4 && !IsOnlyDotsAndBlanks(parts[2]) && !IsOnlyDotsAndBlanks(parts[3]);
+    return serverAndShare ? InstallRefusal::NetworkPath : InstallRefusal::TwoSeparators;
   }
   if (IsOnlyDotsAndBlanks(parts.back())) return InstallRefusal::NotAFileName;
   for (const std::string& part : parts) {
@@ -106,6 +111,9 @@ std::string DescribeRefusal(InstallRefusal refusal) {
       return "the coupler type is not a plain folder name";
     case InstallRefusal::SourceIsFolder:
       return "the package holds a folder of that name, not a file";
+    case InstallRefusal::TwoSeparators:
+      return "the path starts with two separators once each '.\\' in it is replaced by '\\' "
+             "(as '.\\..\\' and '.\\.\\' are)";
     case InstallRefusal::DeviceName:
       return "the path names a device of the system (such as CON, NUL or COM1), not a file";
     case InstallRefusal::PathTooLong:

@@ -19,6 +19,7 @@ enum class InstallRefusal {
   NotAFileName,    // the file name is empty, "." or ".." (or only dots)
   BadCouplerType,  // ".", ".." or a separator in the coupler type
   SourceIsFolder,  // the package holds a folder of that name
+  TwoSeparators,   // two separators in front that name no server and share
   DeviceName,      // a component is a device name (CON, NUL, COM1, ...)
   PathTooLong,     // the destination, or the temporary file beside it, is too long
 };

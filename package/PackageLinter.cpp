@@ -4,6 +4,7 @@
 #include "install/PackageScan.h"
 #include "kit/mbstring.h"
 #include "package/BifSection.h"
+#include "package/DescriptionCheck.h"
 #include "package/ProfileValues.h"
 #include "package/SectionLoader.h"
 #include "platform/profile.h"
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace {
@@ -36,6 +38,13 @@ std::string AsciiUpper(std::string text) {
   return text;
 }
 
+// A section name short enough for a message.
+std::string ShortName(const std::string& name) {
+  constexpr std::size_t kShown = 32;
+  if (name.size() <= kShown + 8) return name;
+  return name.substr(0, kShown) + "... (" + std::to_string(name.size()) + " characters)";
+}
+
 std::string FileNameOf(const std::string& path) {
   const std::string::size_type slash = MbFindLast(path, '\\');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -54,11 +63,13 @@ std::string ReadWholeValue(const std::string& bifFile, const std::string& sectio
   return value;
 }
 
-// Every name the section-name function lists, uncut and unsplit.
-std::vector<std::string> ReadRawSectionNames(const std::string& bifFile) {
+// Every name the section-name function lists into the loader's buffer,
+// unsplit; cut is set when the buffer cut the last of them short.
+std::vector<std::string> ReadRawSectionNames(const std::string& bifFile, bool& cut) {
   const auto buffer = std::make_unique<char[]>(kSectionNamesBufferSize);
   std::uint32_t length = profile::GetSectionNames(buffer.get(), kSectionNamesBufferSize, bifFile);
   if (length > kSectionNamesBufferSize) length = kSectionNamesBufferSize;
+  cut = length + 2 >= kSectionNamesBufferSize;
   std::vector<std::string> names;
   std::string name;
   for (std::uint32_t i = 0; i < length; ++i) {
@@ -83,11 +94,20 @@ class CPackageLinter {
     FindFilePaths(m_strPackageDir + "\\*", m_astrFilePaths);
     for (const std::string& path : m_astrFilePaths) m_astrFileNames.push_back(FileNameOf(path));
     for (const std::string& bifFile : m_astrBifFiles) {
+      // Nothing reads a refused file: the profile functions could crash on it.
+      if (const std::optional<DescriptionRefusal> refusal = CheckDescriptionFile(bifFile)) {
+        Add(bifFile, "", "",
+            "the description file is refused, so nothing of it is read or installed: " +
+                refusal->reason);
+        m_refusedBifs.insert(AsciiUpper(FileNameOf(bifFile)));
+        continue;
+      }
       CheckSectionNames(bifFile);
       std::vector<std::string> sections;
       ReadSectionNames(bifFile, sections);
       if (!sections.empty()) m_describedBifs.insert(AsciiUpper(FileNameOf(bifFile)));
       for (const std::string& section : sections) CheckSection(bifFile, section);
+      CheckUnreadSections(bifFile);
     }
     CheckUnnamedFiles();
     return std::move(m_problems);
@@ -107,7 +127,13 @@ class CPackageLinter {
 
   void CheckSectionNames(const std::string& bifFile) {
     std::set<std::string> inThisFile;
-    for (const std::string& name : ReadRawSectionNames(bifFile)) {
+    bool cut = false;
+    std::vector<std::string> names = ReadRawSectionNames(bifFile, cut);
+    m_sectionsOfFile.clear();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (!(cut && i + 1 == names.size())) m_sectionsOfFile.insert(AsciiUpper(names[i]));
+    }
+    for (const std::string& name : names) {
       if (MbFindFirst(name, '#') != std::string::npos)
         Add(bifFile, name, "", "the section name holds '#': it is read as two sections");
       const std::string key = AsciiUpper(name);
@@ -136,6 +162,49 @@ class CPackageLinter {
     FileCopyPlan plan;
     PlanInstallBifFile(m_strPackageDir, bifFile, read.GetCouplerType(), {}, plan);
     if (plan.refusal == InstallRefusal::BadCouplerType) Refused(bifFile, section, "FW", plan);
+    // A name the reader made by splitting at '#', or the cut end of a list of
+    // names, is no section of the file: reporting it once is enough.
+    if (read.GetCouplerType().empty() && m_sectionsOfFile.count(AsciiUpper(section)) != 0)
+      CheckMissingCouplerType(bifFile, section, read.GetFwFile());
+  }
+
+  // Setup still installs the description of a section without a coupler
+  // type, into a folder without the type's name.
+  void CheckMissingCouplerType(const std::string& bifFile, const std::string& section,
+                               const std::string& fw) {
+    const std::string where =
+        ", so Setup installs the description file into bus\\\\info of each firmware root";
+    if (fw.empty()) {
+      Add(bifFile, section, "FW", "the section has no FW and so no coupler type" + where);
+    } else {
+      Add(bifFile, section, "FW",
+          "FW " + fw + " has no coupler type (the folder two levels above the file is missing)" +
+              where);
+    }
+  }
+
+  // Sections the loader never reaches: a file with more than 256, or with
+  // names that do not fit its list.
+  void CheckUnreadSections(const std::string& bifFile) {
+    const UnreadSections unread = FindUnreadSections(bifFile);
+    if (unread.names.empty()) return;
+    const std::string why =
+        unread.beyondNameCount
+            ? "the loader reads at most 256 sections of a file"
+            : "their names do not fit into the 65535 bytes that the loader reads the names into";
+    Add(bifFile, "", "",
+        std::to_string(unread.names.size()) + " of the file's " + std::to_string(unread.total) +
+            " sections are not read, the first being [" + ShortName(unread.names.front()) +
+            "]: " + why + ", so nothing of them is installed");
+    for (const std::string& section : unread.names) {
+      CBifSection read;
+      read.ReadSection(bifFile, section);
+      for (const std::string& value : {read.GetFwFile(), read.GetFwlFile(), read.GetParamFile()}) {
+        FileCopyPlan plan;
+        if (PlanInstallFile(m_strPackageDir, value, {}, plan))
+          m_filesOfUnreadSections.insert(AsciiUpper(plan.rowName));
+      }
+    }
   }
 
   void CheckLength(const std::string& bifFile, const std::string& section, const std::string& key) {
@@ -194,12 +263,19 @@ class CPackageLinter {
       const std::string key = AsciiUpper(m_astrFileNames[i]);
       const std::string& path = m_astrFilePaths[i];
       if (key.size() > 4 && key.compare(key.size() - 4, 4, ".BIF") == 0) {
-        if (m_describedBifs.count(key) == 0)
+        if (m_describedBifs.count(key) == 0 && m_refusedBifs.count(key) == 0)
           Add(path, "", "", "the description holds no section: nothing of it is installed");
         continue;
       }
-      if (m_namedFiles.count(key) == 0)
+      if (m_namedFiles.count(key) != 0) continue;
+      if (m_filesOfUnreadSections.count(key) != 0) {
+        Add(path, "", "", "only sections that are not read name this file: it is not installed");
+      } else if (!m_refusedBifs.empty()) {
+        // A refused description may name it; nothing can tell.
+        Add(path, "", "", "no description that is read names this file: it is not installed");
+      } else {
         Add(path, "", "", "no description names this file: it is not installed");
+      }
     }
   }
 
@@ -209,7 +285,10 @@ class CPackageLinter {
   std::vector<std::string> m_astrFileNames;           // the same files, names only
   std::map<std::string, std::string> m_sectionFiles;  // section name -> first file
   std::set<std::string> m_namedFiles;
+  std::set<std::string> m_filesOfUnreadSections;
   std::set<std::string> m_describedBifs;
+  std::set<std::string> m_refusedBifs;
+  std::set<std::string> m_sectionsOfFile;  // the file being read: its whole names
   std::vector<PackageProblem> m_problems;
 };
 

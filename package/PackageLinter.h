@@ -1,8 +1,10 @@
 // What package authors get wrong, found by reading a package the way the
-// installer reads it: files named but missing (or named in another letter
-// case), files nothing names, paths the installer refuses, values cut at 255
-// characters, lists with a gap, section names that the reader splits or that
-// two descriptions share.
+// installer reads it: description files refused before anything reads them,
+// sections the loader never reaches (after the 256th, or beyond its list of
+// names), sections without a coupler type, files named but missing (or named
+// in another letter case), files nothing (or only an unread section) names,
+// paths the installer refuses, values cut at 255 characters, lists with a
+// gap, section names that the reader splits or that two descriptions share.
 #pragma once
 
 #include <string>

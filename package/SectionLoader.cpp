@@ -1,6 +1,7 @@
 #include "package/SectionLoader.h"
 
-#include "kit/mbstring.h"
+#include "package/DescriptionCheck.h"
+#include "platform/codepage.h"
 #include "platform/profile.h"
 
 #include <algorithm>
@@ -11,35 +12,71 @@ namespace {
 
 constexpr std::uint32_t kSectionNamesBufferSize = 65535;
 constexpr int kMaxSectionNames = 256;
+// Where FindUnreadSections stops growing its list (names take less room than
+// their file, and a file a check accepts has at most kMaxDescriptionBytes).
+constexpr std::uint64_t kMaxFullListSize = kMaxDescriptionBytes * 2 + kSectionNamesBufferSize;
+
+// The names ReadSectionNames takes from a list, and how far into the list
+// they reach.
+struct TakenNames {
+  std::vector<std::string> names;
+  std::size_t end = 0;  // the list's bytes before this offset were taken
+};
+
+// The names are separated by zero bytes; read as '#' they are cut with a
+// plain search, and an empty name between two others disappears: every zero
+// byte becomes '#', every "##" becomes "#" in one pass from the left, and
+// the text is cut at each '#', at most kMaxSectionNames times. Each
+// character remembers its offset in the list, so that the caller learns
+// which of the list's names were taken whole.
+TakenNames TakeSectionNames(const char* list, std::size_t length) {
+  std::string names;
+  std::vector<std::size_t> offsets;
+  names.reserve(length);
+  offsets.reserve(length);
+  auto isSeparator = [&](std::size_t i) { return list[i] == '\0' || list[i] == '#'; };
+  for (std::size_t i = 0; i < length; ++i) {
+    offsets.push_back(i);
+    if (isSeparator(i) && i + 1 < length && isSeparator(i + 1)) {
+      names.push_back('#');
+      ++i;  // "##" is one '#', and its second character is not looked at again
+      continue;
+    }
+    names.push_back(list[i] == '\0' ? '#' : list[i]);
+  }
+
+  TakenNames taken;
+  std::size_t start = 0;
+  while (start < names.size() && taken.names.size() < static_cast<std::size_t>(kMaxSectionNames)) {
+    // The next '#' that is not the second byte of a double-byte character.
+    std::size_t separator = start;
+    while (separator < names.size() && names[separator] != '#') {
+      const bool lead = IsAnsiLeadByte(static_cast<unsigned char>(names[separator]));
+      separator += lead && separator + 1 < names.size() ? 2u : 1u;
+    }
+    // A list cut by the buffer ends without a separator.
+    taken.names.push_back(names.substr(start, separator - start));
+    start = separator < names.size() ? separator + 1 : names.size();
+  }
+  taken.end = start < names.size() ? offsets[start] : length;
+  return taken;
+}
+
+// The list as ReadSectionNames gets it.
+std::string SectionNameList(const std::string& bifFile, std::uint32_t size) {
+  const auto buffer = std::make_unique<char[]>(size);
+  std::uint32_t length = profile::GetSectionNames(buffer.get(), size, bifFile);
+  if (length > size) length = size;
+  return std::string(buffer.get(), length);
+}
 
 }  // namespace
 
 int ReadSectionNames(const std::string& bifFile, std::vector<std::string>& sectionNames) {
-  const auto buffer = std::make_unique<char[]>(kSectionNamesBufferSize);
-  std::uint32_t length = profile::GetSectionNames(buffer.get(), kSectionNamesBufferSize, bifFile);
-  if (length > kSectionNamesBufferSize) length = kSectionNamesBufferSize;
-
-  // Names are separated by zero bytes; as '#' they can be cut with a plain
-  // search, and an empty name between two others disappears.
-  std::string names(buffer.get(), length);
-  for (char& ch : names)
-    if (ch == '\0') ch = '#';
-  ReplaceAll(names, "##", "#");
-
-  int added = 0;
-  while (!names.empty() && added < kMaxSectionNames) {
-    const std::string::size_type separator = MbFindFirst(names, '#');
-    if (separator == std::string::npos) {
-      // A list cut by the buffer ends without a separator.
-      sectionNames.push_back(names);
-      names.clear();
-    } else {
-      sectionNames.push_back(names.substr(0, separator));
-      names.erase(0, separator + 1);
-    }
-    ++added;
-  }
-  return added;
+  const std::string list = SectionNameList(bifFile, kSectionNamesBufferSize);
+  TakenNames taken = TakeSectionNames(list.data(), list.size());
+  for (std::string& name : taken.names) sectionNames.push_back(std::move(name));
+  return static_cast<int>(taken.names.size());
 }
 
 int LoadBifSections(const std::vector<std::string>& bifFiles, int fileCount,
@@ -57,6 +94,8 @@ int LoadBifSections(const std::vector<std::string>& bifFiles, int fileCount,
   std::size_t start = 0;
   for (std::size_t file = 0; file < files; ++file) {
     const std::string& path = bifFiles[file];
+    // A file the platform's profile functions cannot read safely adds nothing.
+    if (CheckDescriptionFile(path)) continue;
     const int added = ReadSectionNames(path, sectionNames);
     for (std::size_t j = start; j < sectionNames.size(); ++j) {
       CBifSection read;
@@ -71,4 +110,36 @@ int LoadBifSections(const std::vector<std::string>& bifFiles, int fileCount,
     start += static_cast<std::size_t>(added);
   }
   return static_cast<int>(sectionNames.size());
+}
+
+UnreadSections FindUnreadSections(const std::string& bifFile) {
+  UnreadSections unread;
+  const std::string list = SectionNameList(bifFile, kSectionNamesBufferSize);
+  const TakenNames taken = TakeSectionNames(list.data(), list.size());
+  unread.beyondNameCount =
+      taken.names.size() == static_cast<std::size_t>(kMaxSectionNames) && taken.end < list.size();
+
+  // Every name, in a list that the platform does not have to cut: one that
+  // ends two bytes or more before the buffer's end.
+  std::string full;
+  for (std::uint64_t size = std::uint64_t{kSectionNamesBufferSize} * 4;; size *= 2) {
+    if (size > kMaxFullListSize) size = kMaxFullListSize;
+    full = SectionNameList(bifFile, static_cast<std::uint32_t>(size));
+    if (full.size() + 2 < size || size == kMaxFullListSize) break;
+  }
+  // A name was taken when ReadSectionNames went past the zero byte that ends it.
+  std::size_t nameStart = 0;
+  for (std::size_t i = 0; i < full.size(); ++i) {
+    if (full[i] != '\0') continue;
+    if (i > nameStart) {
+      ++unread.total;
+      if (i >= taken.end) unread.names.push_back(full.substr(nameStart, i - nameStart));
+    }
+    nameStart = i + 1;
+  }
+  return unread;
+}
+
+int CountUnreadSections(const std::string& bifFile) {
+  return static_cast<int>(FindUnreadSections(bifFile).names.size());
 }

@@ -17,7 +17,24 @@ enum class SectionKeys { All, SetupOnly };
 
 // Empties sectionNames and sections (deleting every object), then reads every
 // section of the first fileCount files of bifFiles into one heap object each,
-// in file and section order. Returns the number of sections loaded.
+// in file and section order. A file that CheckDescriptionFile refuses is not
+// read at all and adds no section. Returns the number of sections loaded.
 int LoadBifSections(const std::vector<std::string>& bifFiles, int fileCount,
                     std::vector<std::string>& sectionNames, CBifSectionList& sections,
                     SectionKeys keys = SectionKeys::All);
+
+// The sections of a description file that ReadSectionNames does not take, in
+// file order: those after its 256th name, and those whose names do not fit
+// whole into its 65535-byte list. Their keys are never read and their files
+// never installed. Found with the platform's own section-name function and a
+// list large enough for every name, so call it only for a file that
+// CheckDescriptionFile accepts.
+struct UnreadSections {
+  std::vector<std::string> names;  // as the platform lists them
+  std::size_t total = 0;           // every section the file lists
+  bool beyondNameCount = false;    // the loader stopped at its 256th name
+};
+UnreadSections FindUnreadSections(const std::string& bifFile);
+
+// FindUnreadSections(bifFile).names.size().
+int CountUnreadSections(const std::string& bifFile);

@@ -6,6 +6,16 @@
 #include <cstdint>
 #include <string>
 
+// Why CFileReader::Open did not open a path.
+enum class FileOpenError {
+  None,
+  NotFound,        // nothing of that name, or a folder of the path missing
+  Folder,          // a folder
+  NotRegularFile,  // a pipe, socket or device: reading it could wait forever
+  Denied,          // no permission
+  Other,
+};
+
 // A file open for reading (closed on destruction). Move-only.
 class CFileReader {
  public:
@@ -14,7 +24,11 @@ class CFileReader {
   CFileReader(const CFileReader&) = delete;
   CFileReader& operator=(const CFileReader&) = delete;
 
+  // Opens a regular file only; anything else is not opened, and opening
+  // never waits (not even for the writer of a pipe). OpenError() says why a
+  // path was not opened.
   bool Open(const std::string& path);
+  FileOpenError OpenError() const { return m_openError; }
   // The file's size in bytes, or -1 when it cannot be told.
   std::int64_t Size() const;
   // Reads up to size bytes; 0 at the end or on an error (see Failed).
@@ -25,6 +39,7 @@ class CFileReader {
  private:
   std::intptr_t m_handle = -1;
   bool m_bFailed = false;
+  FileOpenError m_openError = FileOpenError::None;
 };
 
 // A file open for writing (closed on destruction). Move-only.

@@ -12,6 +12,12 @@
 bool PathExists(const std::string& path);
 bool PathIsDirectory(const std::string& path);
 
+// The number of characters of the full path the system makes of path
+// (GetFullPathNameW: made absolute, "." and ".." resolved), which is what it
+// measures against its path limits. The portable backend counts the
+// program's own absolute form of the path.
+std::size_t FullPathLength(const std::string& path);
+
 // Wildcard search with the shape of CFileFind: FindFile starts it,
 // FindNextFile steps to the next match and tells whether another follows.
 class CFileFind {

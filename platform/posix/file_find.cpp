@@ -1,7 +1,8 @@
 // CFileFind over a host folder: the matches are collected at FindFile,
 // sorted as the platform returns them ("." and ".." first, then by name
 // without regard to case), and stepped through with the lookahead of
-// FindNextFile.
+// FindNextFile. Entries that cannot be looked at (a symbolic link to nothing,
+// a loop of links) are left out, as the platform leaves them out.
 #include "platform/files.h"
 
 #include "platform/posix/app_path.h"
@@ -53,9 +54,12 @@ std::vector<Match> ReadMatches(const std::string& hostFolder, const std::string&
     if (!WildcardMatch(wildcard, name)) continue;
     const std::string full = hostFolder == "/" ? "/" + name : hostFolder + "/" + name;
     struct stat info {};
+    // A symbolic link to nothing, or one of a loop of links, is not listed by
+    // the platform's search either.
+    if (::stat(full.c_str(), &info) != 0) continue;
     Match match;
     match.name = name;
-    match.directory = ::stat(full.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    match.directory = S_ISDIR(info.st_mode);
     matches.push_back(match);
   }
   ::closedir(dir);

@@ -9,7 +9,25 @@
 #include <cerrno>
 
 namespace {
+
 int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
+
+FileOpenError OpenErrorOf(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case ELOOP:
+      return FileOpenError::NotFound;
+    case EACCES:
+    case EPERM:
+      return FileOpenError::Denied;
+    case ENXIO:  // a socket, or a device with nothing behind it
+      return FileOpenError::NotRegularFile;
+    default:
+      return FileOpenError::Other;
+  }
+}
+
 }  // namespace
 
 CFileReader::~CFileReader() { Close(); }
@@ -17,13 +35,20 @@ CFileReader::~CFileReader() { Close(); }
 bool CFileReader::Open(const std::string& path) {
   Close();
   m_bFailed = false;
-  const int fd = ::open(ToPosixPath(path).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  m_openError = FileOpenError::None;
+  // Without O_NONBLOCK, opening a pipe waits for a writer.
+  const int fd = ::open(ToPosixPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    m_openError = OpenErrorOf(errno);
+    return false;
+  }
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    m_openError = S_ISDIR(info.st_mode) ? FileOpenError::Folder : FileOpenError::NotRegularFile;
     ::close(fd);
     return false;
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   m_handle = fd;
   return true;
 }

@@ -1,6 +1,7 @@
 // GetFileAttributesA's two questions, answered by stat.
 #include "platform/files.h"
 
+#include "platform/posix/app_path.h"
 #include "platform/posix/posix_path.h"
 
 #include <sys/stat.h>
@@ -24,3 +25,5 @@ bool PathIsDirectory(const std::string& path) {
   struct stat info {};
   return Stat(path, info) && S_ISDIR(info.st_mode);
 }
+
+std::size_t FullPathLength(const std::string& path) { return MakeAbsoluteAppPath(path).size(); }

@@ -2,11 +2,13 @@
 // go to the one application object.
 #include "platform/app.h"
 #include "platform/console.h"
+#include "platform/crash.h"
 
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
+  InstallCrashHandlers();
   CWinApp* app = AfxGetApp();
   if (app == nullptr) {
     WriteStderr("no application object\n");

@@ -2,6 +2,7 @@
 // the ANSI code page (1252); a file that starts with a UTF-8 or UTF-16
 // byte-order mark is read as Unicode instead, and its names and values come
 // back converted to the ANSI code page the way the platform converts them.
+// (UTF-8 is decoded by platform/utf8.h.)
 #pragma once
 
 #include <cstddef>
@@ -16,10 +17,5 @@ char16_t AnsiToUnicode(unsigned char byte);
 // closest Latin look-alike where the code page has a "best fit", else '?'.
 // Each half of a surrogate pair becomes its own '?'.
 char UnicodeToAnsi(char16_t unit);
-
-// MultiByteToWideChar(CP_UTF8) with the platform's handling of bad input: an
-// invalid or overlong sequence becomes U+FFFD, and a sequence cut off by the
-// end of the data swallows the rest of it.
-std::u16string DecodeUtf8(const char* data, std::size_t size);
 
 }  // namespace profile

@@ -2,6 +2,7 @@
 
 #include "platform/posix/byte_positions.h"
 #include "platform/posix/profile_codepage.h"
+#include "platform/utf8.h"
 
 #include <algorithm>
 #include <cstring>
@@ -497,7 +498,7 @@ ProfileParser ProfileParser::Parse(std::string bytes) {
   const std::size_t size = bytes.size();
   if (HasUtf8Mark(raw, size)) {
     parser.m_unicode = true;
-    parser.m_unicodeText = DecodeUtf8(bytes.data() + 3, size - 3);
+    parser.m_unicodeText = ::DecodeUtf8(bytes.data() + 3, size - 3);
   } else if (HasUtf16Mark(raw, size)) {
     const bool bigEndian = raw[0] == 0xFE;
     parser.m_unicode = true;
@@ -549,6 +550,11 @@ void ProfileParser::Build(const Unit* text, std::size_t length) {
   bool indexing = true;
   typename PositionsOf<Unit>::Type lineEnds(text, length, Unit{'\n'}, Unit{'\r'});
   typename PositionsOf<Unit>::Type equalSigns(text, length, Unit{'='}, Unit{'='});
+  // The first '=' at or after the last search: every line that ends before it
+  // has none, so a run of lines without one (comment lines, say) costs one
+  // search up to the next '=' in all, not one per line.
+  std::size_t nextEquals = 0;
+  bool equalsSearched = false;
 
   std::size_t pos = 0;
   while (pos < length) {
@@ -575,8 +581,13 @@ void ProfileParser::Build(const Unit* text, std::size_t length) {
       }
     }
     // Keys of a later section with an earlier section's name are never read.
-    if (indexing)
-      AddKey(text, length, start, end, std::min(equalSigns.NextFrom(start), end), holdsNul);
+    if (indexing) {
+      if (!equalsSearched || nextEquals < start) {
+        nextEquals = equalSigns.NextFrom(start);
+        equalsSearched = true;
+      }
+      AddKey(text, length, start, end, std::min(nextEquals, end), holdsNul);
+    }
   }
   CloseSection();
   m_openSectionKeys = HashIndex();

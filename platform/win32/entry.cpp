@@ -1,6 +1,7 @@
-// The executable's entry point: common controls, the command line in the ANSI
-// code page, then the application object.
+// The executable's entry point: crash handling, common controls, the command
+// line in the ANSI code page, then the application object.
 #include "platform/app.h"
+#include "platform/crash.h"
 
 #include "platform/win32/win32.h"
 
@@ -37,6 +38,7 @@ std::vector<std::string> CommandLineArgs() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  InstallCrashHandlers();
   INITCOMMONCONTROLSEX controls{};
   controls.dwSize = sizeof(controls);
   controls.dwICC = ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES;

@@ -7,6 +7,32 @@ HANDLE Handle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 std::intptr_t Stored(HANDLE handle) {
   return handle == INVALID_HANDLE_VALUE ? -1 : reinterpret_cast<std::intptr_t>(handle);
 }
+
+// ERROR_NO_SUCH_DEVICE, which the SDK headers here lack: what opening a
+// socket gives.
+constexpr DWORD kErrorNoSuchDevice = 433;
+
+FileOpenError OpenErrorOf(DWORD error, const std::string& path) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_CANT_RESOLVE_FILENAME:  // a loop of symbolic links
+      return FileOpenError::NotFound;
+    case ERROR_ACCESS_DENIED: {
+      // A folder cannot be opened as a file either.
+      const DWORD attributes = ::GetFileAttributesA(path.c_str());
+      if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return FileOpenError::Folder;
+      return FileOpenError::Denied;
+    }
+    case ERROR_BAD_DEVICE:
+    case kErrorNoSuchDevice:
+      return FileOpenError::NotRegularFile;
+    default:
+      return FileOpenError::Other;
+  }
+}
+
 }  // namespace
 
 CFileReader::~CFileReader() { Close(); }
@@ -14,9 +40,22 @@ CFileReader::~CFileReader() { Close(); }
 bool CFileReader::Open(const std::string& path) {
   Close();
   m_bFailed = false;
-  m_handle = Stored(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  return m_handle != -1;
+  m_openError = FileOpenError::None;
+  const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    m_openError = OpenErrorOf(::GetLastError(), path);
+    return false;
+  }
+  // A pipe or a device (CON, NUL, COM1, ... or what a link points to) opens
+  // like a file, but reading it can wait for ever or never end.
+  if (::GetFileType(file) != FILE_TYPE_DISK) {
+    ::CloseHandle(file);
+    m_openError = FileOpenError::NotRegularFile;
+    return false;
+  }
+  m_handle = Stored(file);
+  return true;
 }
 
 std::int64_t CFileReader::Size() const {
@@ -45,9 +84,11 @@ CFileWriter::~CFileWriter() { Close(); }
 
 bool CFileWriter::Open(const std::string& path, bool append) {
   Close();
-  m_handle = Stored(::CreateFileA(path.c_str(), append ? FILE_APPEND_DATA : GENERIC_WRITE,
-                                  FILE_SHARE_READ, nullptr, append ? OPEN_ALWAYS : CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+  // Shared for writing, so that a crash can still append its line to a log
+  // (SetCrashLog).
+  m_handle = Stored(::CreateFileA(
+      path.c_str(), append ? FILE_APPEND_DATA : GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+      nullptr, append ? OPEN_ALWAYS : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   return m_handle != -1;
 }
 

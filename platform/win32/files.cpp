@@ -3,6 +3,8 @@
 
 #include "platform/win32/win32.h"
 
+#include <string>
+
 namespace {
 DWORD AttributesOf(const std::string& path) { return ::GetFileAttributesA(path.c_str()); }
 }  // namespace
@@ -12,6 +14,18 @@ bool PathExists(const std::string& path) { return AttributesOf(path) != INVALID_
 bool PathIsDirectory(const std::string& path) {
   const DWORD attributes = AttributesOf(path);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::size_t FullPathLength(const std::string& path) {
+  // The wide form: the ANSI one measures in a buffer of MAX_PATH characters.
+  const int wideLength =
+      ::MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
+  ::MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), wide.data(),
+                        wideLength);
+  const DWORD needed = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  // The size that the full path needs counts its closing zero.
+  return needed > 0 ? needed - 1 : wide.size();
 }
 
 void SleepMilliseconds(unsigned milliseconds) { ::Sleep(milliseconds); }

@@ -11,7 +11,7 @@
 namespace {
 
 class InstallRulesTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     for (const char* name : {"a.hex", "f.hex", "a.bif", "p.bpf"}) package_.WriteFile(name, name);
     package_.MakeFolder("folder.hex");
@@ -30,18 +30,26 @@ struct FileCase {
 
 TEST_F(InstallRulesTest, FirmwareFilesGoUnderEveryRootOrAreRefused) {
   const std::vector<FileCase> cases = {
-      {".\\bus\\X\\firmware\\f.hex", InstallRefusal::None, "f.hex",
+      {".\\bus\\X\\firmware\\f.hex",
+       InstallRefusal::None,
+       "f.hex",
        {"R1\\bus\\X\\firmware\\f.hex", "R2\\\\bus\\X\\firmware\\f.hex"}},
       {"\\bus\\a.hex", InstallRefusal::None, "a.hex", {"R1\\bus\\a.hex", "R2\\\\bus\\a.hex"}},
       {"a.hex", InstallRefusal::None, "a.hex", {"R1\\a.hex", "R2\\\\a.hex"}},
       {".\\...\\x\\a.hex", InstallRefusal::ParentFolder, "a.hex", {}},
       {".\\bus\\...\\...\\a.hex", InstallRefusal::ParentFolder, "a.hex", {}},
-      {".\\bus\\..\\..\\a.hex", InstallRefusal::None, "a.hex",
+      {".\\bus\\..\\..\\a.hex",
+       InstallRefusal::None,
+       "a.hex",
        {"R1\\bus\\.\\.\\a.hex", "R2\\\\bus\\.\\.\\a.hex"}},
       {"\\bus/../../a.hex", InstallRefusal::ParentFolder, "bus/../../a.hex", {}},
       {"C:\\Windows\\a.hex", InstallRefusal::DriveOrColon, "a.hex", {}},
       {"\\bus\\a.hex:stream", InstallRefusal::DriveOrColon, "a.hex:stream", {}},
       {"\\\\server\\share\\a.hex", InstallRefusal::NetworkPath, "a.hex", {}},
+      // .\..\x.hex as the loader hands it on: replacing ".\" once more leaves
+      // "\\x.hex", which names no server and share.
+      {"\\.\\x.hex", InstallRefusal::TwoSeparators, "x.hex", {}},
+      {"\\\\..\\x.hex", InstallRefusal::TwoSeparators, "x.hex", {}},
       {"\\bus\\x\\", InstallRefusal::NotAFileName, "", {}},
       {"\\bus\\x\\.", InstallRefusal::NotAFileName, ".", {}},
       {"\\bus\\x\\...", InstallRefusal::ParentFolder, "...", {}},
@@ -81,7 +89,9 @@ struct BifCase {
 
 TEST_F(InstallRulesTest, DescriptionGoesIntoTheInfoFolderOfItsCouplerType) {
   const std::vector<BifCase> cases = {
-      {"AB-12", InstallRefusal::None, {"R1\\bus\\AB-12\\info\\a.bif", "R2\\\\bus\\AB-12\\info\\a.bif"}},
+      {"AB-12",
+       InstallRefusal::None,
+       {"R1\\bus\\AB-12\\info\\a.bif", "R2\\\\bus\\AB-12\\info\\a.bif"}},
       {"", InstallRefusal::None, {"R1\\bus\\\\info\\a.bif", "R2\\\\bus\\\\info\\a.bif"}},
       {"..", InstallRefusal::BadCouplerType, {}},
       {".", InstallRefusal::BadCouplerType, {}},

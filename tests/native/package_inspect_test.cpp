@@ -166,6 +166,12 @@ const char kExpectedReport[] = R"({
       "message": "names loader.hex, which is not in the package folder"
     },
     {
+      "file": "@BIF@",
+      "section": "Empty",
+      "key": "FW",
+      "message": "the section has no FW and so no coupler type, so Setup installs the description file into bus\\\\info of each firmware root"
+    },
+    {
       "file": "@SCANNED@\\readme.txt",
       "section": "",
       "key": "",

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,18 @@ struct LintCase {
 std::string NameOf(const std::string& path) { return path.substr(path.find_last_of('\\') + 1); }
 
 const std::string kFw = "FW=.\\bus\\ab-12\\fw\\a.hex\r\n";
+
+// count sections S000, S001, ...: each names a.hex, the last names z.hex.
+std::string Sections(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    char name[8];
+    std::snprintf(name, sizeof(name), "S%03d", i);
+    text += std::string("[") + name + "]\r\n" +
+            (i + 1 < count ? kFw : "FW=.\\bus\\ab-12\\fw\\z.hex\r\n");
+  }
+  return text;
+}
 const std::string k300(300, 'v');
 const std::string k255(255, 'v');
 
@@ -78,6 +91,40 @@ const std::vector<LintCase>& Cases() {
       {"SameSectionInTwoFiles",
        {{"a.bif", "[X]\r\n" + kFw}, {"a.hex", "A"}, {"b.bif", "[x]\r\n" + kFw}},
        {"b.bif|x||the same section name is in a.bif"}},
+      {"RefusedDescription",
+       {{"a.bif", "[X]\r\n" + kFw},
+        {"a.hex", "A"},
+        {"b.bif", "[X]\r\n" + kFw + "[" + std::string(32767, 'B') + "]\r\nFW=b.hex\r\n"},
+        {"b.hex", "B"}},
+       {"b.bif|||the description file is refused, so nothing of it is read or installed: the "
+        "section name on line 3 has 32,767 characters; the system's profile functions crash on a "
+        "section name of 32,767 characters or more",
+        "b.hex|||no description that is read names this file: it is not installed"}},
+      {"MoreThan256Sections",
+       {{"a.bif", Sections(300)}, {"a.hex", "A"}, {"z.hex", "Z"}},
+       {"a.bif|||44 of the file's 300 sections are not read, the first being [S256]: the loader "
+        "reads at most 256 sections of a file, so nothing of them is installed",
+        "z.hex|||only sections that are not read name this file: it is not installed"}},
+      {"NamesBeyondTheList",
+       {{"a.bif", "[" + std::string(30000, 'N') + "1]\r\n" + kFw + "[" + std::string(30000, 'N') +
+                      "2]\r\n" + kFw + "[" + std::string(30000, 'N') +
+                      "3]\r\nFW=.\\bus\\ab-12\\fw\\z.hex\r\n"},
+        {"a.hex", "A"},
+        {"z.hex", "Z"}},
+       {"a.bif|||1 of the file's 3 sections are not read, the first being "
+        "[NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN... (30001 characters)]: their names do not fit into the "
+        "65535 bytes that the loader reads the names into, so nothing of them is installed",
+        "z.hex|||only sections that are not read name this file: it is not installed"}},
+      {"NoCouplerType",
+       {{"a.bif", "[X]\r\nFW=.\\fw\\a.hex\r\n[Y]\r\nHW=y\r\n"}, {"a.hex", "A"}},
+       {"a.bif|X|FW|FW \\fw\\a.hex has no coupler type (the folder two levels above the file is "
+        "missing), so Setup installs the description file into bus\\\\info of each firmware root",
+        "a.bif|Y|FW|the section has no FW and so no coupler type, so Setup installs the "
+        "description file into bus\\\\info of each firmware root"}},
+      {"ClimbingPathIsNotCalledANetworkPath",
+       {{"a.bif", "[X]\r\n" + kFw + "FWL=.\\..\\l.bpf\r\n"}, {"a.hex", "A"}, {"l.bpf", "L"}},
+       {"a.bif|X|FWL|the path is refused: the path starts with two separators once each '.\\' in "
+        "it is replaced by '\\' (as '.\\..\\' and '.\\.\\' are)"}},
       {"SameSectionTwiceInOneFile",
        {{"a.bif", "[X]\r\n" + kFw + "[X]\r\nFW=.\\bus\\ab-12\\fw\\b.hex\r\n"}, {"a.hex", "A"}},
        {"a.bif|X||the section appears twice in this file: only the first is read"}},

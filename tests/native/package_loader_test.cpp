@@ -1,6 +1,7 @@
 // Section names of a file, the list of descriptions and the loader.
 #include "package/BifSectionList.h"
 #include "package/SectionLoader.h"
+#include "package/BifSection.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -195,6 +196,68 @@ TEST(PackageLoader, BadFilesStayBoundedAndDoNotDisturbOthers) {
   EXPECT_EQ(last->HW(), "good");
   EXPECT_EQ(last->BifFile(), files[3]);
   DeleteAllSections(sections);
+}
+
+// In the Windows runner these read through the platform's own functions,
+// which crash on a section name of 32,767 characters and read one of 32,766.
+TEST(PackageLoader, RefusedFilesAreNotReadAndTheOthersLoad) {
+  TempFolder dir;
+  const std::string longest(32766, 'L');
+  const Strings files{WriteBif(dir, "a.bif", "[A]\r\nHW=a\r\n"),
+                      WriteBif(dir, "crash.bif", "[" + std::string(32767, 'C') + "]\r\nHW=c\r\n"),
+                      WriteBif(dir, "edge.bif", "[" + longest + "]\r\nHW=edge\r\n"),
+                      dir.WinPath("con.bif"), WriteBif(dir, "b.bif", "[B]\r\nHW=b\r\n")};
+  Strings names;
+  CBifSectionList sections;
+  EXPECT_EQ(3, LoadBifSections(files, 5, names, sections));
+  EXPECT_EQ((Strings{"A", longest, "B"}), names);
+  Strings values;
+  for (const CBifSection* section : sections) values.push_back(section->HW());
+  EXPECT_EQ((Strings{"a", "edge", "b"}), values);
+  DeleteAllSections(sections);
+}
+
+TEST(PackageLoader, SectionsThatAreNotReadAreCountedExactly) {
+  TempFolder dir;
+  const std::string name(30000, 'N');
+  const struct {
+    const char* file;
+    std::string bytes;
+    std::size_t total;
+    int unread;
+    const char* firstUnread;  // "" when none, or the first characters of it
+    bool beyondNameCount;
+  } cases[] = {
+      {"few.bif", ManySections(3, "HW=1\n"), 3, 0, "", false},
+      {"256.bif", ManySections(256), 256, 0, "", false},
+      {"300.bif", ManySections(300), 300, 44, "S256", true},
+      // Three names of 30,000 characters: the list of 65,535 bytes cuts the third.
+      {"long.bif", "[" + name + "1]\n[" + name + "2]\n[" + name + "3]\n[" + name + "4]\n", 4, 2,
+       "NNNN", false},
+      // A '#' splits a name in two: 200 such sections give the loader 400 names.
+      {"hash.bif",
+       [] {
+         std::string text;
+         for (int i = 0; i < 200; ++i) text += "[P#" + std::to_string(i) + "]\n";
+         return text;
+       }(),
+       200, 72, "P#128", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string file = WriteBif(dir, c.file, c.bytes);
+    const UnreadSections unread = FindUnreadSections(file);
+    EXPECT_EQ(c.total, unread.total);
+    EXPECT_EQ(c.unread, static_cast<int>(unread.names.size()));
+    EXPECT_EQ(c.unread, CountUnreadSections(file));
+    EXPECT_EQ(c.beyondNameCount, unread.beyondNameCount);
+    if (c.unread > 0) {
+      ASSERT_FALSE(unread.names.empty());
+      EXPECT_EQ(0u, unread.names.front().find(c.firstUnread));
+    }
+  }
+  // The last unread name is whole, as the platform lists it with room to spare.
+  EXPECT_EQ(name + "4", FindUnreadSections(dir.WinPath("long.bif")).names.back());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,6 +67,24 @@ TEST(FileFind, MatchesLongNamesWithoutRegardToCaseAndInNameOrder) {
     SCOPED_TRACE(search.pattern);
     EXPECT_EQ(search.found, FindAll(folder.WinPath("pkg") + "\\" + search.pattern));
   }
+}
+
+// A description that is a link to nothing, or one of a loop of links, is not
+// found: the platform's search leaves such entries out, and so does the
+// portable one. A link to a file is found as the file.
+TEST(FileFind, LinksToNothingAndLoopsOfLinksAreNotFound) {
+  namespace fs = std::filesystem;
+  TempFolder folder;
+  folder.WriteFile("pkg/a.bif", "a");
+  std::error_code error;
+  fs::create_symlink(folder.HostPath("pkg/a.bif"), folder.HostPath("pkg/b.bif"), error);
+  if (error) GTEST_SKIP() << "this system makes no symbolic links: " << error.message();
+  fs::create_symlink(folder.HostPath("pkg/gone.bif"), folder.HostPath("pkg/dangling.bif"), error);
+  fs::create_symlink(folder.HostPath("pkg/loop2.bif"), folder.HostPath("pkg/loop1.bif"), error);
+  fs::create_symlink(folder.HostPath("pkg/loop1.bif"), folder.HostPath("pkg/loop2.bif"), error);
+  ASSERT_FALSE(error) << error.message();
+  EXPECT_EQ((std::vector<Found>{{"a.bif", false}, {"b.bif", false}}),
+            FindAll(folder.WinPath("pkg") + "\\*.bif"));
 }
 
 TEST(FileFind, StarListsTheFolderItselfAndItsParentAsDirectories) {

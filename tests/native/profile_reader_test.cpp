@@ -2,10 +2,12 @@
 // the layout rules and buffer handling of the platform's profile functions,
 // the cache that parses each file once, and input that must neither crash
 // the reader nor make it run away.
+#include "package/DescriptionCheck.h"
 #include "platform/profile.h"
 #include "platform/posix/profile_cache.h"
 #include "platform/posix/profile_parser.h"
 #include "tests/support/ProfileCorpus.h"
+#include "tests/support/SectionNameCases.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -507,6 +509,45 @@ TEST(ProfileReader, ReadsAHundredMegabyteFileWithinBoundedMemory) {
   EXPECT_EQ(parser.GetString("S7", "key_99", "", value, sizeof(value)), 5u);
   std::printf("[ profile ] %zu bytes parsed into %zu bytes\n", size, parser.MemoryUsage());
   EXPECT_LE(parser.MemoryUsage(), 4 * size);
+}
+
+// Lines without '=' are keys without a value: read as missing, and hiding a
+// later key of the same name. A description with 200,000 of them (comment
+// lines) between its keys reads as any other; a reader that looked for each
+// line's '=' anew would take hours over it.
+TEST(ProfileReader, ReadsKeysBetweenAQuarterMillionLinesWithoutAnEqualsSign) {
+  std::string text = "[NOTES]\r\nfirst=1\r\nhidden\r\n";
+  for (int i = 0; i < 200000; ++i) text += "; note " + std::to_string(i) + "\r\n";
+  text += "hidden=2\r\nlast = 3\r\n[AFTER]\r\nk=4\r\n";
+  const profile::ProfileParser parser = profile::ProfileParser::Parse(text);
+  char value[256];
+  EXPECT_EQ(1u, parser.GetInt("NOTES", "first", 0));
+  EXPECT_EQ(0u, parser.GetString("NOTES", "hidden", "", value, sizeof(value)));
+  EXPECT_EQ(3u, parser.GetInt("NOTES", "last", 0));
+  EXPECT_EQ(4u, parser.GetInt("AFTER", "k", 0));
+  EXPECT_EQ(0u, parser.GetString("NOTES", "; note 7", "", value, sizeof(value)));
+}
+
+// The description check measures section names as this reader lists them.
+TEST(ProfileReader, ListsNamesAsLongAsTheDescriptionCheckMeasuresThem) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const SectionNameCase& c : SectionNameCases()) files.emplace_back(c.name, c.bytes);
+  for (const ProfileCorpusFile& file : MakeProfileCorpus())
+    files.emplace_back(file.name, file.bytes);
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    const profile::ProfileParser parser = profile::ProfileParser::Parse(bytes);
+    std::vector<char> list(bytes.size() * 2 + 65536);
+    const std::uint32_t length =
+        parser.GetSectionNames(list.data(), static_cast<std::uint32_t>(list.size()));
+    std::size_t longest = 0;
+    for (std::uint32_t start = 0; start < length;) {
+      const std::size_t size = std::strlen(list.data() + start);
+      longest = std::max(longest, size);
+      start += static_cast<std::uint32_t>(size) + 1;
+    }
+    EXPECT_EQ(longest, LongestSectionName(bytes));
+  }
 }
 
 }  // namespace

@@ -222,7 +222,7 @@ void AddLayoutCases(CorpusBuilder& corpus) {
              {"a", "b", "c", "d", "e"});
   corpus.Add("breaks_only.bif", "\r\n\r\n\n\r\r", {"", "L"}, {"a"});
 
-  corpus.Add("nul.bif",
+  corpus.Add("nul_bytes.bif",
              Bytes("[S]\r\nk=ab\0cd\r\nn\0x=1\r\nv=\0\r\n[T\0U]\r\nk=2\r\n[\0V]\r\nk=3\r\n"
                    "z = a \0 b\r\nq=\"ab\0\"\r\nw=\"\0\"\r\n[S2]\r\nq=\"x\"\0\r\nnum=12\0"
                    "34\r\n"),
@@ -524,6 +524,8 @@ void AddUnicodeCases(CorpusBuilder& corpus) {
 void AddDescriptionCases(CorpusBuilder& corpus) {
   corpus.Add("description_small.bif", MakeDescriptionFile(1, 3, 5));
   corpus.Add("description_lists.bif", MakeDescriptionFile(2, 2, 12));
+  corpus.Add("comment_lines.bif", MakeCommentLinesFile(3000), {"NOTES", "LAST"},
+             {"k", "; a maker's note on the firmware, without an equals sign"});
   std::string mixed = MakeDescriptionFile(3, 2, 3);
   for (char& ch : mixed) {
     if (ch >= 'A' && ch <= 'Z' && (&ch - mixed.data()) % 3 == 0) ch = static_cast<char>(ch + 32);
@@ -709,6 +711,14 @@ std::string MakeDescriptionFile(unsigned fileIndex, unsigned sections, unsigned 
     text += "\r\n";
   }
   return text;
+}
+
+std::string MakeCommentLinesFile(unsigned count) {
+  static const std::string kLine = "; a maker's note on the firmware, without an equals sign\r\n";
+  std::string text = "[NOTES]\r\n";
+  text.reserve(text.size() + kLine.size() * count + 16);
+  for (unsigned i = 0; i < count; ++i) text += kLine;
+  return text + "[LAST]\r\nk=v\r\n";
 }
 
 std::vector<ProfileCorpusFile> MakeProfileCorpus(unsigned randomFiles, unsigned seed) {

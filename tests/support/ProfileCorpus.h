@@ -38,6 +38,12 @@ std::string DescriptionListKey(const char* stem, unsigned index);
 // with listLength entries; fileIndex makes the names and values differ.
 std::string MakeDescriptionFile(unsigned fileIndex, unsigned sections, unsigned listLength);
 
+// A description section of count comment lines (lines without '='), then a
+// second section with one key "k": a reader that looks for each line's '='
+// anew from the line's start reads this in time that grows with the square
+// of count.
+std::string MakeCommentLinesFile(unsigned count);
+
 // The section names of MakeDescriptionFile, in file order.
 std::vector<std::string> DescriptionSectionNames(unsigned fileIndex, unsigned sections);
 

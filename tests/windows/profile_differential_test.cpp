@@ -5,6 +5,7 @@
 // difference in a result or a buffer byte is a fault of the portable reader.
 #include "platform/posix/profile_codepage.h"
 #include "platform/posix/profile_parser.h"
+#include "platform/utf8.h"
 #include "tests/support/FileAge.h"
 #include "tests/support/ProfileCorpus.h"
 #include "tests/support/TempFolder.h"
@@ -332,7 +333,7 @@ TEST(ProfileDifferential, TextConversionsAreThePlatforms) {
     const int needed = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
     std::wstring theirs(static_cast<std::size_t>(needed), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, text.data(), size, theirs.data(), needed);
-    const std::u16string ours = profile::DecodeUtf8(text.data(), text.size());
+    const std::u16string ours = DecodeUtf8(text.data(), text.size());
     ASSERT_EQ(ours.size(), theirs.size()) << Escape(text);
     for (std::size_t i = 0; i < ours.size(); ++i) {
       ASSERT_EQ(static_cast<unsigned>(ours[i]), static_cast<unsigned>(theirs[i])) << Escape(text);
