@@ -8,6 +8,7 @@
 #include "kit/TextHelpers.h"
 #include "package/BifSection.h"
 #include "package/BifSectionList.h"
+#include "package/DescriptionCheck.h"
 #include "res/resource.h"
 
 void CTolvaneDlg::OnSetupClicked() {
@@ -21,6 +22,12 @@ void CTolvaneDlg::RunSetup() {
   // Within one run a file's failure is final; a new run starts afresh.
   m_pSetupRun.reset();
   if (m_nSectionCount > 0) {
+    // A description file that could not be read safely was never loaded: its
+    // own row shows that it was not installed.
+    for (const std::string& bifFile : m_astrBifFiles) {
+      if (const std::optional<DescriptionRefusal> refusal = CheckDescriptionFile(bifFile))
+        ShowOutcome(SetupRun().RefuseDescriptionFile(bifFile, refusal->reason));
+    }
     for (const CBifSection* pSection : *m_pSections) {
       InstallBifFile(pSection->GetBifFile(), pSection->GetCouplerType());
       InstallFile(pSection->GetFwFile());

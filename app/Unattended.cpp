@@ -9,6 +9,9 @@
 #include "install/SetupRun.h"
 #include "kit/FileSystem.h"
 #include "kit/TextHelpers.h"
+#include "kit/mbstring.h"
+#include "package/DescriptionCheck.h"
+#include "package/SectionLoader.h"
 #include "platform/console.h"
 #include "platform/crash.h"
 #include "platform/files.h"
@@ -30,6 +33,13 @@ std::string Timestamp(std::time_t when) {
 std::string PadRight(std::string text, std::size_t width) {
   if (text.size() < width) text.append(width - text.size(), ' ');
   return text;
+}
+
+constexpr std::size_t kListedUnreadSections = 10;
+
+std::string FileNameOf(const std::string& path) {
+  const std::string::size_type slash = MbFindLast(path, '\\');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string Plural(std::size_t count, const char* noun) {
@@ -76,26 +86,42 @@ class CUnattendedSetup {
       m_log.Line("Nothing to install: no description file (*.bif) in the package folder");
       return kExitNothingToInstall;
     }
-    if (package.SectionCount() == 0) {
+    // Description files that cannot be read safely were not loaded; they are
+    // refusals of their own, so their package never counts as installed.
+    const std::vector<std::pair<std::string, std::string>> refused = RefusedDescriptions(package);
+    if (package.SectionCount() == 0 && refused.empty()) {
       m_log.Line("Nothing to install: no description file holds a section");
       return kExitNothingToInstall;
     }
     m_log.Line(Plural(package.BifFiles().size(), "description file") + ", " +
                Plural(static_cast<std::size_t>(package.SectionCount()), "section"));
 
-    const int setupResult = RunSetup(package);
+    const int setupResult = RunSetup(package, refused);
     const int launchResult = m_options.bLaunchTool ? LaunchTool() : kExitOk;
     return setupResult != kExitOk ? setupResult : launchResult;
   }
 
   // Setup's walk through the one routine the wizard uses too, each copy made
   // without the shell and verified before it replaces anything.
-  int RunSetup(const CLoadedPackage& package) {
+  int RunSetup(const CLoadedPackage& package,
+               const std::vector<std::pair<std::string, std::string>>& refused) {
     CSetupRun run(package.Folder(), m_tools.Roots(), CopyMethod::Direct);
     // A re-run over a package in place copies nothing and changes nothing.
     run.Replacer().SetKeepIdentical(true);
     std::map<CopyResult, std::size_t> steps;
+    for (const auto& [bifFile, reason] : refused) {
+      const StepOutcome outcome = run.RefuseDescriptionFile(bifFile, reason);
+      ++steps[outcome.result];
+      LogStep(outcome);
+    }
+    const bool allSectionsRead = LogUnreadSections(package);
     for (const DescriptionFiles& description : package.Descriptions()) {
+      // Setup installs such a description into bus\\info (no type between).
+      if (description.couplerType.empty())
+        m_log.Line("warning    [" + description.section + "] description " +
+                   FileNameOf(description.bifFile) +
+                   ": the section names no coupler type (no FW two folders deep), so the "
+                   "description goes to bus\\\\info");
       for (const StepOutcome& outcome : run.InstallDescription(description)) {
         for (const std::string& leftover : run.Replacer().TakeRemovedLeftovers())
           m_log.Line("removed the leftover " + leftover + " of an earlier run");
@@ -107,13 +133,48 @@ class CUnattendedSetup {
     m_log.Line(std::to_string(steps[CopyResult::Installed]) + " installed, " +
                std::to_string(steps[CopyResult::Failed]) + " failed, " +
                std::to_string(steps[CopyResult::Refused]) + " refused");
-    return allInstalled ? kExitOk : kExitFilesFailed;
+    return allInstalled && allSectionsRead ? kExitOk : kExitFilesFailed;
+  }
+
+  // The package's description files that are refused before any reading,
+  // with the reason.
+  static std::vector<std::pair<std::string, std::string>> RefusedDescriptions(
+      const CLoadedPackage& package) {
+    std::vector<std::pair<std::string, std::string>> refused;
+    for (const std::string& bifFile : package.BifFiles()) {
+      if (const std::optional<DescriptionRefusal> refusal = CheckDescriptionFile(bifFile))
+        refused.emplace_back(bifFile, refusal->reason);
+    }
+    return refused;
+  }
+
+  // Sections that the loader does not read (beyond its 256th name, or cut by
+  // its name list) are not installed: the package is not installed whole.
+  // True when every section of every description file was read.
+  bool LogUnreadSections(const CLoadedPackage& package) {
+    bool allRead = true;
+    for (const std::string& bifFile : package.BifFiles()) {
+      if (CheckDescriptionFile(bifFile)) continue;
+      const UnreadSections unread = FindUnreadSections(bifFile);
+      if (unread.names.empty()) continue;
+      allRead = false;
+      std::string line = "failed     description " + FileNameOf(bifFile) + ": " +
+                         std::to_string(unread.names.size()) + " of its " +
+                         std::to_string(unread.total) +
+                         " sections are not read, so nothing of them is installed:";
+      for (std::size_t i = 0; i < unread.names.size() && i < kListedUnreadSections; ++i)
+        line += " [" + unread.names[i] + "]";
+      if (unread.names.size() > kListedUnreadSections) line += " ...";
+      m_log.Line(line);
+    }
+    return allRead;
   }
 
   // "installed  [X] FW a.hex -> <destination>; <destination>: <why not>"
   void LogStep(const StepOutcome& outcome) {
     const SetupStep& step = outcome.step;
-    std::string line = PadRight(CopyResultName(outcome.result), 11) + "[" + step.section + "] " +
+    std::string line = PadRight(CopyResultName(outcome.result), 11) +
+                       (step.section.empty() ? "" : "[" + step.section + "] ") +
                        StepKindName(step.kind) + " " + step.plan.rowName;
     if (outcome.copies.empty()) {
       line += ": " + outcome.reason;

@@ -30,7 +30,8 @@ void PrintTo(const ViewsCase& c, std::ostream* os) { *os << c.name; }
 // ".\" loses its dot on reading and again on installing: four dots climb.
 const ViewsCase kCases[] = {
     {"FineThenBlocked",
-     {{"a.bif", "[X]\nFW=.\\bus\\ab-12\\fw\\a.hex\n"}, {"b.bif", "[Y]\nFW=.\\bus\\cd-34\\fw\\a.hex\n"}},
+     {{"a.bif", "[X]\nFW=.\\bus\\ab-12\\fw\\a.hex\n"},
+      {"b.bif", "[Y]\nFW=.\\bus\\cd-34\\fw\\a.hex\n"}},
      {"bus/cd-34"},
      "a.hex",
      CopyResult::Failed},
@@ -40,7 +41,8 @@ const ViewsCase kCases[] = {
      "a.hex",
      CopyResult::Refused},
     {"BlockedThenFine",
-     {{"a.bif", "[X]\nFW=.\\bus\\cd-34\\fw\\a.hex\n"}, {"b.bif", "[Y]\nFW=.\\bus\\ab-12\\fw\\a.hex\n"}},
+     {{"a.bif", "[X]\nFW=.\\bus\\cd-34\\fw\\a.hex\n"},
+      {"b.bif", "[Y]\nFW=.\\bus\\ab-12\\fw\\a.hex\n"}},
      {"bus/cd-34"},
      "a.hex",
      CopyResult::Failed},
@@ -49,8 +51,16 @@ const ViewsCase kCases[] = {
      {},
      "m.hex",
      CopyResult::Refused},
+    // A section name the platform's profile functions would crash on.
+    {"RefusedDescription",
+     {{"a.bif", "[X]\nFW=.\\bus\\ab-12\\fw\\a.hex\n"},
+      {"bad.bif", "[" + std::string(40000, 'N') + "]\nFW=.\\bus\\ab-12\\fw\\a.hex\n"}},
+     {},
+     "bad.bif",
+     CopyResult::Refused},
     {"TwiceFine",
-     {{"a.bif", "[X]\nFW=.\\bus\\ab-12\\fw\\a.hex\n"}, {"b.bif", "[Y]\nFW=.\\bus\\cd-34\\fw\\a.hex\n"}},
+     {{"a.bif", "[X]\nFW=.\\bus\\ab-12\\fw\\a.hex\n"},
+      {"b.bif", "[Y]\nFW=.\\bus\\cd-34\\fw\\a.hex\n"}},
      {},
      "a.hex",
      CopyResult::Installed},
@@ -66,7 +76,8 @@ class SetupViewsTest : public WizardTest, public ::testing::WithParamInterface<V
   void Arrange() {
     namespace fs = std::filesystem;
     fs::remove_all(Host("root"));
-    for (const std::string& path : GetParam().inTheWay) temp_->WriteFile("root/" + path, "in the way");
+    for (const std::string& path : GetParam().inTheWay)
+      temp_->WriteFile("root/" + path, "in the way");
   }
 
   // The files' outcomes as the unattended log tells them.

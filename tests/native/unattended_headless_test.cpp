@@ -215,6 +215,40 @@ TEST_F(UnattendedTest, ReRunOverAnInstalledPackageWritesNothing) {
   EXPECT_EQ("installed  [X] FW a.hex -> @root\\bus\\ab-12\\fw\\a.hex", FileLog()[1]);
 }
 
+// What the description reader cannot take whole is said, and the package does
+// not count as installed: a file refused before reading, sections beyond what
+// the loader reads. A section without a coupler type is only a warning.
+TEST_F(UnattendedTest, DescriptionsNotReadWholeAreFailures) {
+  SetKbr(Win("kbr"), Win("root"));
+  struct Case {
+    const char* name;
+    std::string bif;  // bad.bif
+    int code;
+    std::string line;  // the start of the line that says so
+  };
+  std::string many;
+  for (int i = 0; i < 300; ++i)
+    many += "[S" + std::to_string(i) + "]\r\nFW=.\\bus\\ab-12\\fw\\a.hex\r\n";
+  const std::vector<Case> cases = {
+      {"SectionNameTooLong", "[" + std::string(40000, 'N') + "]\r\n", kExitFilesFailed,
+       "refused    description bad.bif: "},
+      {"MoreSectionsThanAreRead", many, kExitFilesFailed,
+       "failed     description bad.bif: 44 of its 300 sections are not read, so nothing of them is "
+       "installed: [S256] [S257]"},
+      {"NoCouplerType", "[N]\r\nFW=.\\a.hex\r\n", kExitOk,
+       "warning    [N] description bad.bif: the section names no coupler type"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AddPackageFile("bad.bif", c.bif);
+    EXPECT_EQ(c.code, Run());
+    bool said = false;
+    for (const std::string& line : log_) said = said || StartsWith(line, c.line);
+    EXPECT_TRUE(said) << c.line;
+    EXPECT_EQ("firmware A", temp_->ReadFile("root/bus/ab-12/fw/a.hex"));
+  }
+}
+
 TEST_F(UnattendedTest, LogThatCannotBeWrittenStopsBeforeAnyCopy) {
   SetKbr(Win("kbr"), Win("root"));
   UnattendedOptions options;
