@@ -118,4 +118,20 @@ UniqueBitmap LoadArtworkAtSize(int bitmapId, int width, int height) {
   return CreateBitmapFromPixels(ScaleImage(pixels, width, height));
 }
 
+HIMAGELIST CreateScaledImageList(const PixelImage& strip, int count, int size, int grow,
+                                 COLORREF mask) {
+  // The mask colour as the pixels hold it (0x00RRGGBB; a COLORREF is 0x00BBGGRR).
+  const std::uint32_t key = (static_cast<std::uint32_t>(GetRValue(mask)) << 16) |
+                            (static_cast<std::uint32_t>(GetGValue(mask)) << 8) | GetBValue(mask);
+  const UniqueBitmap scaled =
+      CreateBitmapFromPixels(ScaleImageStrip(strip, count, size, size, key));
+  if (!scaled) return nullptr;
+  const HIMAGELIST list = ::ImageList_Create(size, size, ILC_COLOR24 | ILC_MASK, count, grow);
+  if (list != nullptr && ::ImageList_AddMasked(list, scaled.get(), mask) < 0) {
+    ::ImageList_Destroy(list);
+    return nullptr;
+  }
+  return list;
+}
+
 }  // namespace win32

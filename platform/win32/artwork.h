@@ -30,4 +30,9 @@ UniqueBitmap CreateBitmapFromPixels(const PixelImage& image);
 // versions: that version itself when it has the size, else scaled.
 UniqueBitmap LoadArtworkAtSize(int bitmapId, int width, int height);
 
+// An image list of `count` images of size x size scaled from a strip on the
+// mask colour (ILC_COLOR24 | ILC_MASK); null when it cannot be made.
+HIMAGELIST CreateScaledImageList(const PixelImage& strip, int count, int size, int grow,
+                                 COLORREF mask);
+
 }  // namespace win32

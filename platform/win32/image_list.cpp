@@ -29,19 +29,9 @@ bool CImageList::Create(int bitmapId, int cx, int grow, ColorRef mask) {
                                   size, grow, static_cast<COLORREF>(mask), IMAGE_BITMAP,
                                   LR_DEFAULTCOLOR);
   } else {
-    // The mask colour as the pixels hold it (0x00RRGGBB; a ColorRef is 0x00BBGGRR).
-    const std::uint32_t key = ((mask & 0xFF) << 16) | (mask & 0xFF00) | ((mask >> 16) & 0xFF);
     PixelImage strip;
     if (!win32::LoadBitmapPixels(nearest->bitmapId, strip)) return false;
-    const win32::UniqueBitmap scaled =
-        win32::CreateBitmapFromPixels(ScaleImageStrip(strip, count, size, size, key));
-    if (!scaled) return false;
-    list = ::ImageList_Create(size, size, ILC_COLOR24 | ILC_MASK, count, grow);
-    if (list != nullptr &&
-        ::ImageList_AddMasked(list, scaled.get(), static_cast<COLORREF>(mask)) < 0) {
-      ::ImageList_Destroy(list);
-      list = nullptr;
-    }
+    list = win32::CreateScaledImageList(strip, count, size, grow, static_cast<COLORREF>(mask));
   }
   m_hImageList = win32::ToOpaque<ImageListHandle>(list);
   return list != nullptr;
