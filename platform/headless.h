@@ -20,7 +20,9 @@
 //   dialog font grows; the display scale (platform/display.h) is then the
 //   smallest of the DPI's and the base units' growth (16/13 at 120 DPI).
 //   A minimised window's client area is empty (0 x 0), as the platform
-//   reports it for a minimised top-level window.
+//   reports it for a minimised top-level window. Texts are not measured, so
+//   labels keep their frames (the Win32 backend widens a plain label whose
+//   text needs more than its frame, platform/win32/dialog_labels.h).
 // - Pictures: a picture item gets its bitmap drawn for its frame (the
 //   template's rectangle in pixels), from the nearest version of the bitmap
 //   (platform/artwork.h); the record keeps the version's id, the image's

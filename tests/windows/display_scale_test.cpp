@@ -122,14 +122,17 @@ class PictureDialog : public CDialog {
     return true;
   }
 
-  RECT frame{};    // the template's picture frame, in pixels of this dialog
-  RECT control{};  // the picture control, in the dialog's client area
-  SIZE image{};    // its bitmap
+  std::vector<std::string> cutLabels;  // labels whose text needs more than their width
+  RECT frame{};                        // the template's picture frame, in pixels of this dialog
+  RECT control{};                      // the picture control, in the dialog's client area
+  SIZE image{};                        // its bitmap
   bool found = false;
 
  private:
+  void LookAtLabels(HWND dialog);
   void Look() {
     const HWND dialog = reinterpret_cast<HWND>(GetSafeHwnd());
+    LookAtLabels(dialog);
     const std::vector<std::uint8_t> bytes = TemplateBytes(GetTemplateId());
     const auto pictures = win32::FindTemplatePictures(bytes.data(), bytes.size());
     if (pictures.empty()) return;
@@ -150,6 +153,34 @@ class PictureDialog : public CDialog {
   }
 };
 
+void PictureDialog::LookAtLabels(HWND dialog) {
+  for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr;
+       child = ::GetWindow(child, GW_HWNDNEXT)) {
+    const LONG style = ::GetWindowLongA(child, GWL_STYLE);
+    char name[16] = {};
+    ::GetClassNameA(child, name, sizeof(name));
+    char text[256] = {};
+    ::GetWindowTextA(child, text, sizeof(text));
+    if (::lstrcmpiA(name, "Static") != 0 || (style & SS_TYPEMASK) != SS_LEFT || text[0] == 0)
+      continue;
+    RECT rect{};
+    ::GetClientRect(child, &rect);
+    const HDC dc = ::GetDC(child);
+    const HGDIOBJ previous =
+        ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageA(child, WM_GETFONT, 0, 0)));
+    RECT need{0, 0, rect.right, 0};
+    UINT format = DT_CALCRECT | DT_LEFT | DT_EXPANDTABS | DT_WORDBREAK;
+    if ((style & SS_NOPREFIX) != 0) format |= DT_NOPREFIX;
+    if ((style & SS_CENTERIMAGE) != 0) format |= DT_SINGLELINE;
+    ::DrawTextA(dc, text, -1, &need, format);
+    ::SelectObject(dc, previous);
+    ::ReleaseDC(child, dc);
+    if (need.right > rect.right)
+      cutLabels.push_back(std::string(text) + " needs " + std::to_string(need.right) + " of " +
+                          std::to_string(rect.right));
+  }
+}
+
 TEST(DisplayScalePictures, PictureFillsItsFrameAtThePrefixDpi) {
   for (const int templateId : {IDD_TOLVANE_DIALOG, IDD_ABOUTBOX}) {
     SCOPED_TRACE(templateId);
@@ -162,6 +193,18 @@ TEST(DisplayScalePictures, PictureFillsItsFrameAtThePrefixDpi) {
     EXPECT_EQ(dlg.frame.bottom, dlg.control.bottom - dlg.control.top);
     EXPECT_EQ(dlg.frame.right, dlg.image.cx);
     EXPECT_EQ(dlg.frame.bottom, dlg.image.cy);
+  }
+}
+
+// Every plain label shows its whole text: at 150 % the about box's
+// "Version\t:" needs a little more than its frame (the tab stop grows with
+// the bitmap font's average character), and gets it.
+TEST(DisplayScaleLabels, PlainLabelsShowTheirWholeText) {
+  for (const int templateId : {IDD_TOLVANE_DIALOG, IDD_ABOUTBOX}) {
+    SCOPED_TRACE(templateId);
+    PictureDialog dlg(templateId);
+    EXPECT_EQ(kIdOk, dlg.DoModal());
+    EXPECT_TRUE(dlg.cutLabels.empty()) << dlg.cutLabels.front();
   }
 }
 
