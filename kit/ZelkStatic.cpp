@@ -1,6 +1,7 @@
 #include "kit/ZelkStatic.h"
 
 #include "kit/mbstring.h"
+#include "platform/display.h"
 #include "platform/files.h"
 
 CZelkStatic::CZelkStatic() {
@@ -62,8 +63,12 @@ CZelkStatic& CZelkStatic::SetUnderline(bool bUnderline) {
   return *this;
 }
 
+// The height is designed at 100 % (16 for the wizard's title) and scaled to
+// the display: the default GUI font the other labels use grows with the
+// display scale, and a title of a fixed 16 pixels would end up smaller than
+// the text below it. At 96 DPI the height field is exactly -nHeight.
 CZelkStatic& CZelkStatic::SetFontHeight(int nHeight) {
-  m_logFont.lfHeight = -nHeight;
+  m_logFont.lfHeight = -ScaleForDisplay(nHeight);
   RebuildFont();
   RedrawNow();
   return *this;

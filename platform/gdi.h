@@ -42,7 +42,11 @@ enum class CtlColorKind : int {
   Static = 6
 };
 
-// The description of the stock DEFAULT_GUI_FONT.
+// The description of the stock DEFAULT_GUI_FONT, its height at the display
+// scale (platform/display.h): the platform makes the stock font for the DPI
+// and rounds halves up (-17 at 144 DPI for -11 at 96), which lets a label that
+// just fits its frame at 100 % outgrow it; the height here is the stock
+// font's at 96 DPI through ScaleForDisplay (-16 at 150 %).
 LogFont GetDefaultGuiFontDesc();
 
 // An owned font (CFont). Move-only.

@@ -14,11 +14,24 @@
 //   there is no driver, or it returns before EndDialog, the dialog ends with
 //   kIdCancel without any handler. Then the virtual DestroyWindow runs once.
 // - Sizes: dialog units become pixels with the base units of 8-point
-//   "MS Sans Serif" (6 x 13): x * 6 / 4, y * 13 / 8, rounded as MulDiv does.
+//   "MS Sans Serif" (6 x 13 at 96 DPI): x * 6 / 4, y * 13 / 8, rounded as
+//   MulDiv does. At another display DPI (SetDisplayDpi) the base units are
+//   6 and 13 scaled to it (8 x 16 at 120, 9 x 20 at 144), as a TrueType
+//   dialog font grows; the display scale (platform/display.h) is then the
+//   smallest of the DPI's and the base units' growth (16/13 at 120 DPI).
 //   A minimised window's client area is empty (0 x 0), as the platform
-//   reports it for a minimised top-level window.
+//   reports it for a minimised top-level window. Texts are not measured, so
+//   labels keep their frames (the Win32 backend widens a plain label whose
+//   text needs more than its frame, platform/win32/dialog_labels.h).
+// - Pictures: a picture item gets its bitmap drawn for its frame (the
+//   template's rectangle in pixels), from the nearest version of the bitmap
+//   (platform/artwork.h); the record keeps the version's id, the image's
+//   size and whether it was scaled. Image lists and cursors likewise take the
+//   version drawn for the display's scale.
 // - Colours: GetSysColor gives the classic scheme (window text 0x000000,
-//   button face 0xC0C0C0). The default GUI font is "MS Shell Dlg", -11, 400.
+//   button face 0xC0C0C0). The default GUI font is "MS Shell Dlg", 400,
+//   -11 at 100 % and at the display scale otherwise (-16 at 150 %). A
+//   resource cursor is taken at 32 pixels grown with the DPI.
 #pragma once
 
 #include "platform/gdi.h"
@@ -36,9 +49,13 @@ namespace headless {
 
 // Back to the start state: empty logs, an empty registry, the default
 // special folders, real sleeps, no launching (after waiting for the
-// processes started so far), no modal driver, the arrow cursor. Live
-// windows, fonts and brushes are left alone.
+// processes started so far), no modal driver, the arrow cursor, 96 DPI.
+// Live windows, fonts and brushes are left alone.
 void Reset();
+
+// The DPI that GetDisplayDpi reports (96 until set; 144 is 150 %). Dialogs,
+// fonts, image lists and cursors made afterwards are made for it.
+void SetDisplayDpi(int dpi);
 
 // ---- Dialogs
 

@@ -117,6 +117,10 @@ class CImageList {
   CImageList& operator=(const CImageList&) = delete;
 
   // ImageList_LoadImage from a bitmap resource, cut into images of width cx.
+  // cx is the width in the bitmap itself, drawn for 100 %; the images are
+  // ScaleForDisplay(cx) pixels square, from the version of the strip drawn
+  // nearest to that size (platform/artwork.h). False when the bitmap is
+  // missing or not a whole number of images wide.
   bool Create(int bitmapId, int cx, int grow, ColorRef mask);
   ImageListHandle GetSafeHandle() const { return m_hImageList; }
   int GetImageCount() const;
@@ -128,7 +132,8 @@ class CImageList {
 // Report-view list control (SysListView32).
 class CListCtrl : public CWnd {
  public:
-  int InsertColumn(int column, int width);  // LVCF_WIDTH only
+  // LVCF_WIDTH only; the width is given at 100 % and scaled for the display.
+  int InsertColumn(int column, int width);
   bool SetBkColor(ColorRef color);
   bool SetTextBkColor(ColorRef color);
   // LVM_INSERTITEMA, LVIF_TEXT | LVIF_IMAGE, sub-item 0; result: the index or -1.
@@ -207,8 +212,10 @@ class CWaitCursor {
   CursorHandle m_hPrevious = nullptr;
 };
 
-IconHandle LoadIconResource(int id);      // LoadIconA from the executable
-CursorHandle LoadCursorResource(int id);  // LoadCursorA from the executable
+IconHandle LoadIconResource(int id);  // LoadIconA from the executable
+// LoadCursorA from the executable: the platform takes the cursor's image
+// drawn for its cursor size at the display's scale (32 pixels at 100 %).
+CursorHandle LoadCursorResource(int id);
 void SetCursor(CursorHandle cursor);
 
 // AfxMessageBox with MB_OK: exclamation icon, the application name as caption.

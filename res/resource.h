@@ -17,6 +17,19 @@
 #define IDB_LOGO 165
 #define IDC_CURSOR_LINK 130
 
+// The bitmaps drawn for larger display scales (125, 150 and 200 %; the image
+// strip in 20, 24 and 32 pixels). Tolvane.rc lists them under the id of the
+// 100 % bitmap, where the framework looks for them.
+#define IDB_SIDE_PANEL_125 132
+#define IDB_SIDE_PANEL_150 133
+#define IDB_SIDE_PANEL_200 134
+#define IDB_FILE_STATES_20 166
+#define IDB_FILE_STATES_24 167
+#define IDB_FILE_STATES_32 168
+#define IDB_LOGO_125 169
+#define IDB_LOGO_150 170
+#define IDB_LOGO_200 171
+
 // Controls of the wizard (template 101); 2 is the platform's Cancel button
 #define IDC_BUTTON_SETUP 1000
 #define IDC_STATIC_HINT 1002

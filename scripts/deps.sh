@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing Tolvane needs on Debian 12.
-# Quiet and quick when everything is already there.
+# Quiet and quick when everything is already there. fonts-wine is only
+# recommended by Wine, so --no-install-recommends would leave it out: it holds
+# Marlett (the caption buttons' glyphs) and the fonts dialogs are laid out in.
 set -euo pipefail
 
 packages=(
   cmake make g++ pkg-config
-  mingw-w64 wine wine64 xvfb xauth x11-utils imagemagick
+  mingw-w64 wine wine64 fonts-wine xvfb xauth x11-utils imagemagick
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
 )

@@ -11,10 +11,12 @@ small_drive="$work/small-drive"
 trap 'umount "$small_drive" >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
 
 status=0
+# run_suite NAME PROGRAM [ARGS...]: in the prefix $work/prefix-NAME, or in
+# $SUITE_PREFIX when that is set.
 run_suite() {
   local name=$1
   shift
-  local prefix="$work/prefix-$name"
+  local prefix="${SUITE_PREFIX:-$work/prefix-$name}"
   make_wine_prefix "$prefix"
   echo "-- $name"
   # Output goes to a file: the wineserver would hold a pipe open.
@@ -41,5 +43,18 @@ if [[ -f "$bin/tolvane_e2e.exe" ]]; then
   run_suite e2e "$bin/tolvane_e2e.exe"
   unset TOLVANE_E2E_SMALL_DRIVE
   umount "$small_drive" >/dev/null 2>&1 || true
+fi
+
+# At a display scale of 150 %: the display-scale suites once more, in a prefix
+# whose DPI (HKCU\Control Panel\Desktop, LogPixels) is 144.
+scaled="$work/prefix-150"
+make_wine_prefix "$scaled"
+WINEPREFIX="$scaled" "$(wine_cmd)" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
+  /d 144 /f >/dev/null 2>&1
+WINEPREFIX="$scaled" wineserver -w
+SUITE_PREFIX="$scaled" run_suite wintests-150 "$bin/tolvane_wintests.exe" \
+  --gtest_filter='DisplayScale*:FrameworkList*:ArtworkScaling*'
+if [[ -f "$bin/tolvane_e2e.exe" ]]; then
+  SUITE_PREFIX="$scaled" run_suite e2e-150 "$bin/tolvane_e2e.exe" --gtest_filter='DisplayScale*'
 fi
 exit $status

@@ -6,8 +6,20 @@
 Writes side_panel.bmp (164x314, 24 bpp), file_states.bmp (272x16, 4 bpp, 17
 images of 16x16 on magenta), logo.bmp (170x65, 24 bpp), Tolvane.ico (32x32 and
 16x16 with 16 colours, 16x16 with 256 colours) and hand.cur (32x32 monochrome,
-hot spot 7,0). Standard library only; the same bytes on every run, because the
-files are committed and the build takes them as they are.
+hot spot 7,0), and the versions for larger display scales that the program
+picks from at run time:
+
+    side_panel_125/150/200.bmp   205x393, 246x471, 328x628 (24 bpp)
+    logo_125/150/200.bmp         213x81, 255x98, 340x130 (24 bpp)
+    file_states_20/24/32.bmp     17 images of 20, 24 and 32 pixels (24 bpp,
+                                 magenta still transparent)
+    hand.cur                     also holds the hand at 40, 48 and 64 pixels
+
+The pictures are drawn anew at each scale from the same shapes, not enlarged
+from the 100 % ones; the 16-pixel images and the 32-pixel hand are the
+hand-set pixel art, their larger sizes are drawn from shapes that follow it.
+Standard library only; the same bytes on every run, because the files are
+committed and the build takes them as they are.
 """
 
 import os
@@ -59,10 +71,14 @@ SHARP = [0.5]
 
 
 class Canvas:
-    def __init__(self, width, height, colour=(0, 0, 0), samples=SMOOTH):
+    """Shapes are given in the coordinates of the 100 % picture; `scale` maps
+    them onto a canvas drawn for a larger display scale."""
+
+    def __init__(self, width, height, colour=(0, 0, 0), samples=SMOOTH, scale=1.0):
         self.width = width
         self.height = height
         self.samples = samples
+        self.scale = scale
         self.rows = [[tuple(colour)] * width for _ in range(height)]
 
     def vertical_gradient(self, stops):
@@ -76,6 +92,8 @@ class Canvas:
             self.rows[y] = [colour] * self.width
 
     def paint(self, shape, colour, alpha=1.0):
+        if self.scale != 1.0:
+            shape = Scaled(shape, self.scale)
         x0, y0, x1, y1 = shape.bbox()
         x0, y0 = max(0, int(x0)), max(0, int(y0))
         x1, y1 = min(self.width, int(x1) + 1), min(self.height, int(y1) + 1)
@@ -91,15 +109,28 @@ class Canvas:
                     row[x] = mix(row[x], colour, alpha * hits / len(self.samples) ** 2)
 
     def blit_mask(self, mask, left, top, colour, scale=1):
-        """Paints the '#' cells of a list of strings, each cell scale x scale pixels."""
+        """Paints the '#' cells of a list of strings, each cell scale x scale
+        units; on the 100 % canvas a cell covers whole pixels."""
         for j, line in enumerate(mask):
             for i, cell in enumerate(line):
                 if cell == "#":
-                    for dy in range(scale):
-                        for dx in range(scale):
-                            x, y = left + i * scale + dx, top + j * scale + dy
-                            if 0 <= x < self.width and 0 <= y < self.height:
-                                self.rows[y][x] = colour
+                    x, y = left + i * scale, top + j * scale
+                    self.paint(Rect(x, y, x + scale, y + scale), colour)
+
+
+class Scaled:
+    """A shape of the 100 % picture on a canvas of another scale."""
+
+    def __init__(self, shape, scale):
+        self.shape, self.scale = shape, scale
+
+    def bbox(self):
+        s = self.scale
+        x0, y0, x1, y1 = self.shape.bbox()
+        return x0 * s, y0 * s, x1 * s, y1 * s
+
+    def contains(self, x, y):
+        return self.shape.contains(x / self.scale, y / self.scale)
 
 
 class Rect:
@@ -331,8 +362,18 @@ def draw_traces(canvas, colour):
         canvas.paint(Ellipse(x, y, 4, 4), colour, 0.7)
 
 
-def side_panel():
-    c = Canvas(164, 314)
+# The display scales the pictures are drawn for, in per cent, with the suffix
+# of their file names.
+SCALES = [(100, ""), (125, "_125"), (150, "_150"), (200, "_200")]
+
+
+def scaled_size(length, percent):
+    """A length of the 100 % picture at a display scale, halves rounded up."""
+    return (length * percent + 50) // 100
+
+
+def side_panel(percent=100):
+    c = Canvas(scaled_size(164, percent), scaled_size(314, percent), scale=percent / 100.0)
     c.vertical_gradient([(0.0, NAVY), (0.55, BLUE), (1.0, (40, 130, 196))])
     # soft light bands
     c.paint(Polygon([(0, 120), (164, 40), (164, 90), (0, 190)]), WHITE, 0.05)
@@ -349,8 +390,8 @@ def side_panel():
 # ---------------------------------------------------------------------------
 # Bitmap 165: the maker's logo for the about box
 
-def logo():
-    c = Canvas(170, 65, WHITE)
+def logo(percent=100):
+    c = Canvas(scaled_size(170, percent), scaled_size(65, percent), WHITE, scale=percent / 100.0)
     # emblem: a rounded square with a chip and an arrow into it
     c.paint(Rect(4, 10, 48, 54, 8), BLUE)
     c.paint(Rect(4, 10, 48, 32, 8), (60, 130, 200), 0.5)
@@ -611,6 +652,143 @@ def strip_images():
 
 
 # ---------------------------------------------------------------------------
+# The same 17 images at 20, 24 and 32 pixels, drawn from shapes laid out on
+# the 16-pixel grid of the pixel art above (a unit is one pixel at 16).
+
+def colour(key):
+    return VGA16[STRIP_KEYS[key]]
+
+
+def sunken_box(interior="w"):
+    """The check box frame: grey and black above and left, silver and white
+    below and right, as the pixel art draws it."""
+    return [(Rect(2, 2, 14, 14), colour("w")), (Rect(2, 2, 13, 13), colour("d")),
+            (Rect(3, 3, 13, 13), colour("s")), (Rect(3, 3, 12, 12), colour("k")),
+            (Rect(4, 4, 12, 12), colour(interior))]
+
+
+def tick_mark(key):
+    stroke = 2.1
+    return [(Segment(5.5, 9.0, 7.5, 11.0, stroke), colour(key)),
+            (Segment(7.5, 11.0, 11.5, 7.0, stroke), colour(key))]
+
+
+LOWER_RIGHT = Polygon([(16, 0), (16, 16), (0, 16)])
+
+
+def sunken_radio():
+    ring = Ellipse(8, 8, 6, 6)
+    inner = Ellipse(8, 8, 5, 5)
+    return [(ring, colour("d")), (Clip(ring, LOWER_RIGHT), colour("w")),
+            (inner, colour("k")), (Clip(inner, LOWER_RIGHT), colour("s")),
+            (Ellipse(8, 8, 4, 4), colour("w"))]
+
+
+def small_cross(dx=0.0, dy=0.0):
+    return [(Segment(5.6 + dx, 5.6 + dy, 11.4 + dx, 10.4 + dy, 1.7), colour("R")),
+            (Segment(11.4 + dx, 5.6 + dy, 5.6 + dx, 10.4 + dy, 1.7), colour("R"))]
+
+
+def module_shapes():
+    shapes = [(Rect(3, 1, 13, 15), colour("k")), (Rect(4, 2, 12, 5), colour("d")),
+              (Rect(4, 5, 12, 12), colour("w")), (Rect(4, 12, 12, 14), colour("B"))]
+    shapes += [(Rect(x, 3, x + 1, 4), colour("s")) for x in (5, 7, 9, 11)]
+    for y, led in ((6, "G"), (8, "G"), (10, "Y")):
+        shapes += [(Rect(5, y, 6, y + 1), colour(led)), (Rect(7, y, 11, y + 1), colour("s"))]
+    shapes += [(Rect(x, 13, x + 1, 14), colour("w")) for x in (5, 7)]
+    return shapes
+
+
+def vector_images():
+    """Per image the shapes in painting order, each with its colour."""
+    red_cross = [(Segment(2.9, 2.9, 13.1, 13.1, 3.4), colour("r")),
+                 (Segment(13.1, 2.9, 2.9, 13.1, 3.4), colour("r")),
+                 (Segment(3.1, 3.1, 12.9, 12.9, 1.8), colour("R")),
+                 (Segment(12.9, 3.1, 3.1, 12.9, 1.8), colour("R"))]
+    green_tick = [(Segment(2.6, 7.2, 5.6, 10.4, 3.2), colour("g")),
+                  (Segment(5.6, 10.4, 13.4, 2.6, 3.2), colour("g")),
+                  (Segment(2.6, 7.2, 5.6, 10.4, 1.7), colour("G")),
+                  (Segment(5.6, 10.4, 13.4, 2.6, 1.7), colour("G"))]
+    warning = [(Polygon([(8, 0.8), (15.3, 15), (0.7, 15)]), colour("k")),
+               (Polygon([(8, 2.9), (13.6, 14), (2.4, 14)]), colour("Y")),
+               (Polygon([(7, 5), (9, 5), (8.6, 10), (7.4, 10)]), colour("k")),
+               (Rect(7, 11, 9, 13, 0.5), colour("k"))]
+    arrow = [(Polygon([(2, 5), (8, 5), (8, 2), (14.9, 8), (8, 14), (8, 11), (2, 11)]),
+              colour("n")),
+             (Polygon([(3, 6), (9, 6), (9, 4.3), (13.4, 8), (9, 11.7), (9, 10), (3, 10)]),
+              colour("B"))]
+    chip = [(Rect(3, 3, 14, 12), colour("k")), (Rect(4, 4, 5, 5), colour("w"))]
+    chip += [(Rect(x, 1, x + 1, 3), colour("s")) for x in (4, 6, 8, 10, 12)]
+    chip += [(Rect(x, 12, x + 1, 14), colour("s")) for x in (4, 6, 8, 10, 12)]
+    chip += [(Rect(1, y, 3, y + 1), colour("s")) for y in (4, 6, 8, 10)]
+    chip += [(Rect(14, y, 16, y + 1), colour("s")) for y in (4, 6, 8, 10)]
+    window = [(Rect(0, 1, 16, 15), colour("n")), (Rect(1, 2, 12, 3), colour("B")),
+              (Rect(12, 2, 13, 3), colour("w")), (Rect(13, 2, 14, 3), colour("s")),
+              (Rect(14, 2, 15, 3), colour("R")), (Rect(1, 4, 15, 14), colour("w"))]
+    for y, bullet, end in ((5, "B", 12), (7, "G", 10), (9, "B", 13), (11, "G", 11)):
+        window += [(Rect(2, y, 4, y + 1), colour(bullet)), (Rect(5, y, end, y + 1), colour("k"))]
+    greyed = sunken_box("s")[:-1] + [(Rect(4, 4, 12, 12), colour("s"))] + tick_mark("d")
+    images = [
+        [],                                             # 0 nothing
+        sunken_box(),                                   # 1 empty check box
+        sunken_box() + tick_mark("k"),                  # 2 checked
+        greyed,                                         # 3 greyed checked
+        red_cross,                                      # 4 red cross
+        green_tick,                                     # 5 green tick
+        warning,                                        # 6 warning triangle
+        module_shapes(),                                # 7 coupler module
+        sunken_radio(),                                 # 8 empty radio button
+        sunken_radio() + [(Ellipse(8, 8, 2, 2), colour("k"))],  # 9 radio button with dot
+        sunken_box() + small_cross(),                   # 10 box with red cross
+        sunken_radio() + small_cross(),                 # 11 radio button with red cross
+        module_shapes() + small_cross(3, 4),            # 12 module with red cross
+        arrow,                                          # 13 arrow pointing right
+        [],                                             # 14 nothing
+        chip,                                           # 15 chip
+        window,                                         # 16 window with a list
+    ]
+    assert len(images) == 17
+    return images
+
+
+def render_icon(shapes, size):
+    """Rows of colours, magenta where the image is transparent. A pixel is
+    transparent when less than half of it is covered, so that the mask keeps
+    hard edges (edges may not blend into magenta); inside, the colours of the
+    covered samples are averaged."""
+    k = size / 16.0
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            covered = []
+            for sy in SMOOTH:
+                for sx in SMOOTH:
+                    u, v = (x + sx) / k, (y + sy) / k
+                    for shape, fill in reversed(shapes):
+                        if shape.contains(u, v):
+                            covered.append(fill)
+                            break
+            if len(covered) * 2 <= len(SMOOTH) ** 2:
+                row.append(MAGENTA)
+            else:
+                row.append(tuple(int(sum(c[i] for c in covered) / len(covered) + 0.5)
+                                 for i in range(3)))
+        rows.append(row)
+    return rows
+
+
+MAGENTA = (255, 0, 255)
+STRIP_SIZES = [(20, "_20"), (24, "_24"), (32, "_32")]
+
+
+def strip_rgb(size):
+    """One strip of 17 images of size x size pixels, RGB."""
+    images = [render_icon(shapes, size) for shapes in vector_images()]
+    return [[images[x // size][y][x % size] for x in range(17 * size)] for y in range(size)]
+
+
+# ---------------------------------------------------------------------------
 # Icon 128: a coupler module with an arrow that puts something into it.
 
 def icon_rgba(size, rich):
@@ -678,6 +856,61 @@ HAND = [
     "     XooooooooooX",
     "     XXXXXXXXXXXX",
 ]
+
+
+# The hand at 40, 48 and 64 pixels, from parts laid out on the 32-pixel grid
+# of HAND: the palm first, then the fingers and the thumb over it. Each part is
+# outlined in black where it borders the outside or a part beneath it; the
+# fingers and the thumb run into the palm without a line, as in HAND.
+
+HAND_PARTS = [
+    Polygon([(4.6, 10), (19, 9.5), (19, 15), (17.6, 18), (17, 21), (5, 21), (5, 18.5),
+             (3.1, 14.5), (4.4, 12.8)]),           # palm
+    Rect(15, 7.5, 19, 14, 1.6),                    # little finger
+    Rect(12, 6, 16, 12, 1.6),                      # ring finger
+    Rect(9, 5, 13, 12, 1.6),                       # middle finger
+    Rect(5, 0, 10, 12.5, 2.4),                     # index finger
+    Segment(2.7, 10.6, 5.4, 14.6, 3.4),            # thumb
+]
+HAND_TIP = 7.5  # the index finger's middle, where the hot spot sits
+HAND_SIZES = [40, 48, 64]
+
+
+def hand_pixels(size):
+    """Rows of 'X' (black), 'o' (white) and ' ' (transparent)."""
+    k = size / 32.0
+    part = [[None] * size for _ in range(size)]
+    for y in range(size):
+        for x in range(size):
+            votes = {}
+            for sy in SMOOTH:
+                for sx in SMOOTH:
+                    u, v = (x + sx) / k, (y + sy) / k
+                    for index in range(len(HAND_PARTS) - 1, -1, -1):
+                        if HAND_PARTS[index].contains(u, v):
+                            votes[index] = votes.get(index, 0) + 1
+                            break
+            if sum(votes.values()) * 2 > len(SMOOTH) ** 2:
+                part[y][x] = max(votes, key=lambda i: (votes[i], i))
+    width = max(1, size // 32)
+
+    def edge(x, y):
+        here = part[y][x]
+        for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+            for step in range(1, width + 1):
+                nx, ny = x + dx * step, y + dy * step
+                if not (0 <= nx < size and 0 <= ny < size) or part[ny][nx] is None:
+                    return True
+                other = part[ny][nx]
+                if other != 0 and here != 0 and other < here:
+                    return True
+        return False
+
+    rows = []
+    for y in range(size):
+        rows.append("".join(" " if part[y][x] is None else "X" if edge(x, y) else "o"
+                            for x in range(size)))
+    return rows
 
 
 # ---------------------------------------------------------------------------
@@ -757,12 +990,18 @@ def icon_file():
 
 
 def cursor_file():
-    rows = [(line + " " * 32)[:32] for line in HAND] + [" " * 32] * (32 - len(HAND))
-    pixels = [[{"X": (0, 0, 0), "o": (255, 255, 255), " ": None}[ch] for ch in row]
-              for row in rows]
-    assert rows[0][7] == "X"
-    image = icon_image(pixels, 1, [(0, 0, 0), (255, 255, 255)])
-    return directory_file(2, [(32, 0, 7, 0, image)])
+    """The hand at 32 pixels (HAND) and at the larger sizes, hot spot on the
+    tip of the index finger."""
+    shapes = [(32, [(line + " " * 32)[:32] for line in HAND] + [" " * 32] * (32 - len(HAND)), 7)]
+    shapes += [(size, hand_pixels(size), int(HAND_TIP * size / 32)) for size in HAND_SIZES]
+    entries = []
+    for size, rows, hot_x in shapes:
+        assert rows[0][hot_x] == "X", (size, rows[0])
+        pixels = [[{"X": (0, 0, 0), "o": (255, 255, 255), " ": None}[ch] for ch in row]
+                  for row in rows]
+        image = icon_image(pixels, 1, [(0, 0, 0), (255, 255, 255)])
+        entries.append((size, 0, hot_x, 0, image))
+    return directory_file(2, entries)
 
 
 def write(directory, name, data):
@@ -775,9 +1014,12 @@ def write(directory, name, data):
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.normpath(os.path.join(here, "..", "res"))
-    write(out, "side_panel.bmp", bmp_file(side_panel().rows, 24))
+    for percent, suffix in SCALES:
+        write(out, f"side_panel{suffix}.bmp", bmp_file(side_panel(percent).rows, 24))
+        write(out, f"logo{suffix}.bmp", bmp_file(logo(percent).rows, 24))
     write(out, "file_states.bmp", bmp_file(strip_images(), 4, VGA16))
-    write(out, "logo.bmp", bmp_file(logo().rows, 24))
+    for size, suffix in STRIP_SIZES:
+        write(out, f"file_states{suffix}.bmp", bmp_file(strip_rgb(size), 24))
     write(out, "Tolvane.ico", icon_file())
     write(out, "hand.cur", cursor_file())
 

@@ -3,6 +3,7 @@
 // as the platform's LoadIcon/LoadCursor handles do.
 #include "platform/posix/cursors.h"
 
+#include "platform/display.h"
 #include "platform/posix/headless_state.h"
 #include "platform/posix/resource_data.h"
 #include "platform/window.h"
@@ -33,6 +34,7 @@ CursorHandle& Current() {
 namespace {
 
 constexpr unsigned kRtGroupCursor = 12;
+constexpr int kCursorSize = 32;  // SM_CXCURSOR at 96 DPI
 constexpr unsigned kRtGroupIcon = 14;
 
 bool HasResource(unsigned type, int id) {
@@ -58,11 +60,15 @@ IconHandle LoadIconResource(int id) {
   return icon;
 }
 
+// The platform loads a cursor at its cursor size, 32 pixels at 96 DPI and
+// grown with the DPI (cursors are not laid out in dialogs), from the
+// cursor's image of that size.
 CursorHandle LoadCursorResource(int id) {
   if (!HasResource(kRtGroupCursor, id)) return nullptr;
   CursorObject* cursor = Shared<CursorObject>(id);
   cursor->resourceId = id;
   cursor->name = "resource";
+  cursor->size = MulDivRounded(kCursorSize, GetDisplayDpi(), kDefaultDpi);
   return cursor;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/posix/dialog_template.h"
 
+#include "platform/artwork.h"
+#include "platform/display.h"
 #include "platform/posix/resource_data.h"
 #include "platform/posix/window_store.h"
 
@@ -7,18 +9,6 @@
 
 namespace dialog_template {
 namespace {
-
-constexpr int kBaseUnitX = 6;
-constexpr int kBaseUnitY = 13;
-
-// MulDiv: the product divided, rounded half away from zero.
-int MulDiv(int value, int numerator, int denominator) {
-  const std::int64_t product = static_cast<std::int64_t>(value) * numerator;
-  const std::int64_t half = denominator / 2;
-  const std::int64_t rounded =
-      product >= 0 ? (product + half) / denominator : (product - half) / denominator;
-  return static_cast<int>(rounded);
-}
 
 CRect PixelRect(int x, int y, int cx, int cy) {
   CRect rect;
@@ -29,10 +19,29 @@ CRect PixelRect(int x, int y, int cx, int cy) {
   return rect;
 }
 
+// A picture item shows its bitmap drawn for its frame, from the bitmap's
+// nearest version, as the platform backend fits it.
+void FitPicture(WindowObject& picture) {
+  if ((picture.style & wstyle::kStaticTypeMask) != wstyle::kSsBitmap || picture.bitmapId < 0)
+    return;
+  const int width = picture.rect.Width();
+  const int height = picture.rect.Height();
+  const std::vector<ArtworkVersion> versions = LoadArtworkVersions(picture.bitmapId);
+  const ArtworkVersion* nearest = NearestArtwork(versions, width, height);
+  if (nearest == nullptr) return;
+  picture.bitmapId = nearest->bitmapId;
+  picture.imageWidth = width;
+  picture.imageHeight = height;
+  picture.imageScaled = nearest->width != width || nearest->height != height;
+}
+
 }  // namespace
 
-int UnitsToPixelsX(int units) { return MulDiv(units, kBaseUnitX, 4); }
-int UnitsToPixelsY(int units) { return MulDiv(units, kBaseUnitY, 8); }
+int BaseUnitX() { return MulDivRounded(kBaseUnitX96, GetDisplayDpi(), kDefaultDpi); }
+int BaseUnitY() { return MulDivRounded(kBaseUnitY96, GetDisplayDpi(), kDefaultDpi); }
+
+int UnitsToPixelsX(int units) { return MulDivRounded(units, BaseUnitX(), 4); }
+int UnitsToPixelsY(int units) { return MulDivRounded(units, BaseUnitY(), 8); }
 
 WindowObject* Build(int templateId) {
   resdata::DialogTemplate dialog;
@@ -54,6 +63,7 @@ WindowObject* Build(int templateId) {
     child->text = item.text;
     child->bitmapId = item.textResourceId;
     child->rect = PixelRect(item.x, item.y, item.cx, item.cy);
+    FitPicture(*child);
   }
   return window;
 }

@@ -6,7 +6,14 @@
 
 namespace dialog_template {
 
-// Dialog units to pixels with the base units of 8-point "MS Sans Serif".
+// The base units of 8-point "MS Sans Serif" at 96 DPI; at other DPIs they
+// are scaled as a TrueType dialog font would grow (rounded as MulDiv does).
+constexpr int kBaseUnitX96 = 6;
+constexpr int kBaseUnitY96 = 13;
+int BaseUnitX();
+int BaseUnitY();
+
+// Dialog units to pixels with those base units.
 int UnitsToPixelsX(int units);
 int UnitsToPixelsY(int units);
 

@@ -3,6 +3,7 @@
 // control asked for; nothing is drawn.
 #include "platform/gdi.h"
 
+#include "platform/display.h"
 #include "platform/posix/gdi_store.h"
 #include "platform/posix/window_store.h"
 #include "platform/window.h"
@@ -20,9 +21,10 @@ ColorRef GetSysColor(SysColor color) {
   return 0x000000;
 }
 
+// -11 at 100 %, at the display scale (-16 at 150 %).
 LogFont GetDefaultGuiFontDesc() {
   LogFont desc;
-  desc.lfHeight = -11;
+  desc.lfHeight = -ScaleForDisplay(11);
   desc.lfWeight = kFwNormal;
   desc.lfCharSet = 0;            // ANSI_CHARSET
   desc.lfPitchAndFamily = 0x20;  // FF_SWISS

@@ -12,7 +12,7 @@ namespace headless {
 void Reset() {
   WaitLaunchedProcesses();
   headless_state::GetLogs() = headless_state::Logs{};
-  headless_state::Settings fresh;
+  headless_state::Settings fresh;  // 96 DPI among the rest
   fresh.specialFolders = headless_state::DefaultSpecialFolders();
   headless_state::GetSettings() = fresh;
   cursors::Current() = cursors::Arrow();

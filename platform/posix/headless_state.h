@@ -23,6 +23,7 @@ struct Logs {
 };
 
 struct Settings {
+  int displayDpi = 96;
   double sleepScale = 1.0;
   bool launchProcesses = false;
   headless::ModalDriver modalDriver;

@@ -1,9 +1,11 @@
 // CImageList from a bitmap resource: the strip is cut into images of the
-// given width; only the count and sizes are kept, nothing is drawn.
+// given width at the display's scale, from the version of the strip drawn
+// nearest to it; only the count and sizes are kept, nothing is drawn.
 #include "platform/window.h"
 
+#include "platform/artwork.h"
+#include "platform/display.h"
 #include "platform/posix/gdi_store.h"
-#include "platform/posix/resource_data.h"
 
 CImageList::~CImageList() {
   gdi_store::DestroyImageList(m_hImageList);
@@ -12,15 +14,20 @@ CImageList::~CImageList() {
 
 bool CImageList::Create(int bitmapId, int cx, int grow, ColorRef mask) {
   if (m_hImageList != nullptr || bitmapId < 0 || cx <= 0) return false;
-  resdata::Bitmap bitmap;
-  if (!resdata::LoadBitmap(static_cast<unsigned>(bitmapId), bitmap)) return false;
+  const std::vector<ArtworkVersion> versions = LoadArtworkVersions(bitmapId);
+  if (versions.empty() || versions.front().width % cx != 0) return false;
+  const int count = versions.front().width / cx;
+  const int size = ScaleForDisplay(cx);
+  const ArtworkVersion* nearest = NearestArtwork(versions, count * size, size);
+  if (nearest == nullptr) return false;
   ImageListObject images;
-  images.bitmapId = bitmapId;
-  images.cx = cx;
-  images.cy = bitmap.height;
-  images.count = bitmap.width / cx;
+  images.bitmapId = nearest->bitmapId;
+  images.cx = size;
+  images.cy = size;
+  images.count = count;
   images.grow = grow;
   images.mask = mask;
+  images.scaled = nearest->width != count * size || nearest->height != size;
   m_hImageList = gdi_store::CreateImageList(images);
   return true;
 }

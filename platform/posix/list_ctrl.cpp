@@ -2,6 +2,7 @@
 // the control has LVS_SORTASCENDING, with a log of the calls that change them.
 #include "platform/window.h"
 
+#include "platform/display.h"
 #include "platform/posix/ansi_case.h"
 #include "platform/posix/window_store.h"
 
@@ -42,12 +43,13 @@ void Log(WindowObject* list, ListOp::Kind kind, int index, const std::string& te
 
 }  // namespace
 
+// The width is given at 100 %; the column gets it at the display's scale.
 int CListCtrl::InsertColumn(int column, int width) {
   WindowObject* list = ListView(m_hWnd);
   if (list == nullptr || column < 0) return -1;
   const int count = static_cast<int>(list->columnWidths.size());
   const int position = column < count ? column : count;
-  list->columnWidths.insert(list->columnWidths.begin() + position, width);
+  list->columnWidths.insert(list->columnWidths.begin() + position, ScaleForDisplay(width));
   return position;
 }
 

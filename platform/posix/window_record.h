@@ -75,7 +75,10 @@ struct WindowObject {
   std::string text;
   CRect rect;  // pixels, relative to the parent's client area
   int check = 0;
-  int bitmapId = -1;              // a picture static's bitmap
+  int bitmapId = -1;   // a picture static's bitmap (the version shown)
+  int imageWidth = 0;  // the size of the picture's image
+  int imageHeight = 0;
+  bool imageScaled = false;       // drawn by scaling the version shown
   CWnd* object = nullptr;         // the bound object (dialog or subclassed control)
   WindowObject* owner = nullptr;  // a dialog's owner window
   int focusId = 0;                // a dialog's focused control (0: none)
@@ -107,6 +110,7 @@ struct IconObject {
 struct CursorObject {
   int resourceId = 0;     // 0 for the system's cursors
   const char* name = "";  // "arrow", "wait" or "resource"
+  int size = 0;           // a resource cursor: the size of the image taken
 };
 
 struct BrushObject {
@@ -126,10 +130,11 @@ struct DcObject {
 };
 
 struct ImageListObject {
-  int bitmapId = 0;
+  int bitmapId = 0;  // the version of the strip the images come from
   int cx = 0;
   int cy = 0;
   int count = 0;
   int grow = 0;
   ColorRef mask = 0;
+  bool scaled = false;  // drawn by scaling that version
 };

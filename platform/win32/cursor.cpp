@@ -13,6 +13,9 @@ IconHandle LoadIconResource(int id) {
   return win32::ToOpaque<IconHandle>(::LoadIconA(win32::ResourceModule(), win32::ResourceName(id)));
 }
 
+// A cursor resource holds the cursor in several sizes; LoadCursorA takes the
+// one of the system's cursor size (SM_CXCURSOR, which grows with the display
+// scale: 48 pixels at 150 %), and stretches the nearest only when none fits.
 CursorHandle LoadCursorResource(int id) {
   return win32::ToOpaque<CursorHandle>(
       ::LoadCursorA(win32::ResourceModule(), win32::ResourceName(id)));

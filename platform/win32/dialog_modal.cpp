@@ -5,6 +5,8 @@
 #include "platform/window.h"
 
 #include "platform/win32/binding.h"
+#include "platform/win32/dialog_labels.h"
+#include "platform/win32/dialog_pictures.h"
 #include "platform/win32/win32.h"
 
 using win32::MessageFrame;
@@ -167,9 +169,14 @@ INT_PTR DialogBackend::Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     auto* dlg = reinterpret_cast<CDialog*>(lParam);
     ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, lParam);
     dlg->AttachHandle(win32::ToOpaque<WindowHandle>(hwnd));
+    // The pictures belong to the dialog as its template made it.
+    win32::FitDialogPictures(hwnd, dlg->GetTemplateId());
     MessageFrame frame(dlg);
-    return dlg->OnInitDialog() ? TRUE : FALSE;
+    const BOOL focusFirst = dlg->OnInitDialog() ? TRUE : FALSE;
+    if (::IsWindow(hwnd) != FALSE) win32::FitDialogLabels(hwnd);  // their texts are set now
+    return focusFirst;
   }
+  if (message == WM_NCDESTROY) win32::ReleaseDialogPictures(hwnd);  // the controls are gone
   auto* dlg = reinterpret_cast<CDialog*>(::GetWindowLongPtrA(hwnd, GWLP_USERDATA));
   if (dlg == nullptr) return FALSE;  // before WM_INITDIALOG, or after the object let go
   if (message == WM_NCDESTROY) {

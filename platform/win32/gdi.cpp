@@ -1,6 +1,7 @@
 // Colours, fonts, brushes and the device-context calls of the colour request.
 #include "platform/gdi.h"
 
+#include "platform/display.h"
 #include "platform/win32/win32.h"
 
 #include <cstddef>
@@ -27,6 +28,8 @@ LogFont GetDefaultGuiFontDesc() {
   ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof(native), &native);
   LogFont desc;
   std::memcpy(static_cast<void*>(&desc), &native, sizeof(desc));
+  const int height96 = MulDivRounded(desc.lfHeight, kDefaultDpi, GetDisplayDpi());
+  desc.lfHeight = ScaleForDisplay(height96);
   return desc;
 }
 

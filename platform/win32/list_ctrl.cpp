@@ -1,16 +1,19 @@
 // CListCtrl: report-view list messages, ANSI forms.
 #include "platform/window.h"
 
+#include "platform/display.h"
 #include "platform/win32/win32.h"
 
 #include <vector>
 
 using win32::Send;
 
+// The width is designed at 100 %: a fixed 240 pixels would cut the rows at
+// larger display scales, where the list itself and its font are larger.
 int CListCtrl::InsertColumn(int column, int width) {
   LVCOLUMNA desc{};
   desc.mask = LVCF_WIDTH;
-  desc.cx = width;
+  desc.cx = ScaleForDisplay(width);
   return static_cast<int>(Send(m_hWnd, LVM_INSERTCOLUMNA, static_cast<WPARAM>(column),
                                reinterpret_cast<LPARAM>(&desc)));
 }

@@ -109,15 +109,20 @@ void WizardDriver::SysCommand(WPARAM command) const {
   PostMessageA(m_window, WM_SYSCOMMAND, command, 0);
 }
 
+bool WizardDriver::ListItemRect(int index, int part, RECT& rect) const {
+  RemoteMemory remote(m_process.Handle(), kRemoteSize);
+  RECT asked = {};
+  asked.left = part;
+  return remote.Write(kRectOffset, &asked, sizeof(asked)) &&
+         SendTimed(Item(IDC_LIST_FILES), LVM_GETITEMRECT, static_cast<WPARAM>(index),
+                   remote.ParamAt(kRectOffset)) &&
+         remote.Read(kRectOffset, &rect, sizeof(rect));
+}
+
 bool WizardDriver::ClickListRow(int index) const {
   HWND list = Item(IDC_LIST_FILES);
-  RemoteMemory remote(m_process.Handle(), kRemoteSize);
   RECT rect = {};
-  rect.left = LVIR_BOUNDS;
-  if (!remote.Write(kRectOffset, &rect, sizeof(rect)) ||
-      !SendTimed(list, LVM_GETITEMRECT, static_cast<WPARAM>(index), remote.ParamAt(kRectOffset)) ||
-      !remote.Read(kRectOffset, &rect, sizeof(rect)))
-    return false;
+  if (!ListItemRect(index, LVIR_BOUNDS, rect)) return false;
   const int x = (rect.left + rect.right) / 2;
   const int y = (rect.top + rect.bottom) / 2;
   const LPARAM point = MAKELPARAM(x, y);

@@ -39,6 +39,9 @@ class WizardDriver {
   std::vector<ListRow> ListRows() const;
   // LVM_GETNEXTITEM from the start: the first row with these flags, or -1.
   int ListFind(UINT flags) const;
+  // LVM_GETITEMRECT: a part of a row (LVIR_ICON, LVIR_BOUNDS, ...) in the
+  // list's client area; false when the list did not say.
+  bool ListItemRect(int index, int part, RECT& rect) const;
 
   // The user's actions. They are posted, as input would be, so that a handler
   // that runs long or opens a modal dialog does not block the driver.

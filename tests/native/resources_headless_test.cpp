@@ -183,27 +183,26 @@ TEST(ResourceDialogs, AboutTemplate100) {
   EXPECT_EQ(8, dialog.pointSize);
   EXPECT_EQ(kGermany, dialog.language);
   const std::uint32_t label = kChild | kSsLeft | kWsGroup;
-  ExpectItems(
-      dialog,
-      {
-          {IDC_STATIC, "Static", kChild | kSsBitmap | kSsRealSizeImage, 7, 7, 113, 40, "",
-           IDB_LOGO},
-          {IDC_ABOUT_TITLE, "Static", label | kSsNoPrefix, 131, 9, 135, 8,
-           "ZELK KBR Firmware Installer", -1},
-          {IDC_ABOUT_COPYRIGHT, "Static", label | kSsCenterImage, 7, 77, 196, 14,
-           "Copyright (C) 2010 ZELK Software", -1},
-          {1, "Button", kChild | kBsDefPushButton | kWsGroup | kWsTabStop, 208, 77, 50, 14, "OK",
-           -1},
-          {IDC_STATIC, "Static", kChild | kSsEtchedHorz, 7, 71, 259, 1, "", -1},
-          {IDC_STATIC, "Static", label, 131, 45, 29, 8, "Internet\t:", -1},
-          {IDC_ABOUT_MAIL, "Static", label, 166, 57, 73, 8, "help@zelk.example", -1},
-          {IDC_ABOUT_WEB, "Static", label, 166, 45, 73, 8, "www.zelk.example", -1},
-          {IDC_STATIC, "Static", label, 131, 21, 29, 8, "Version\t:", -1},
-          {IDC_STATIC, "Static", label, 131, 33, 29, 8, "Datum\t:", -1},
-          {IDC_ABOUT_VERSION, "Static", label, 166, 21, 73, 8, "", -1},
-          {IDC_ABOUT_DATE, "Static", label, 166, 33, 73, 8, "", -1},
-          {IDC_STATIC, "Static", label, 131, 57, 29, 8, "Email\t:", -1},
-      });
+  ExpectItems(dialog,
+              {
+                  {IDC_STATIC, "Static", kChild | kSsBitmap | kSsRealSizeImage, 7, 7, 113, 40, "",
+                   IDB_LOGO},
+                  {IDC_ABOUT_TITLE, "Static", label | kSsNoPrefix, 131, 9, 135, 8,
+                   "ZELK KBR Firmware Installer", -1},
+                  {IDC_ABOUT_COPYRIGHT, "Static", label | kSsCenterImage, 7, 77, 196, 14,
+                   "Copyright (C) 2010 ZELK Software", -1},
+                  {1, "Button", kChild | kBsDefPushButton | kWsGroup | kWsTabStop, 208, 77, 50, 14,
+                   "OK", -1},
+                  {IDC_STATIC, "Static", kChild | kSsEtchedHorz, 7, 71, 259, 1, "", -1},
+                  {IDC_STATIC, "Static", label, 131, 45, 29, 8, "Internet\t:", -1},
+                  {IDC_ABOUT_MAIL, "Static", label, 166, 57, 73, 8, "help@zelk.example", -1},
+                  {IDC_ABOUT_WEB, "Static", label, 166, 45, 73, 8, "www.zelk.example", -1},
+                  {IDC_STATIC, "Static", label, 131, 21, 29, 8, "Version\t:", -1},
+                  {IDC_STATIC, "Static", label, 131, 33, 29, 8, "Datum\t:", -1},
+                  {IDC_ABOUT_VERSION, "Static", label, 166, 21, 73, 8, "", -1},
+                  {IDC_ABOUT_DATE, "Static", label, 166, 33, 73, 8, "", -1},
+                  {IDC_STATIC, "Static", label, 131, 57, 29, 8, "Email\t:", -1},
+              });
 }
 
 TEST(ResourceDialogs, MissingTemplateFailsAndKeepsTheOutput) {
@@ -222,8 +221,23 @@ TEST(ResourceBitmaps, SizesAndDepths) {
     unsigned id;
     int width, height, bitsPerPixel;
   };
-  for (const Case& c : {Case{IDB_SIDE_PANEL, 164, 314, 24}, Case{IDB_FILE_STATES, 272, 16, 4},
-                        Case{IDB_LOGO, 170, 65, 24}}) {
+  // Each picture at 100, 125, 150 and 200 %; the strip's images in 16, 20,
+  // 24 and 32 pixels.
+  const Case cases[] = {
+      {IDB_SIDE_PANEL, 164, 314, 24},
+      {IDB_SIDE_PANEL_125, 205, 393, 24},
+      {IDB_SIDE_PANEL_150, 246, 471, 24},
+      {IDB_SIDE_PANEL_200, 328, 628, 24},
+      {IDB_FILE_STATES, 272, 16, 4},
+      {IDB_FILE_STATES_20, 340, 20, 24},
+      {IDB_FILE_STATES_24, 408, 24, 24},
+      {IDB_FILE_STATES_32, 544, 32, 24},
+      {IDB_LOGO, 170, 65, 24},
+      {IDB_LOGO_125, 213, 81, 24},
+      {IDB_LOGO_150, 255, 98, 24},
+      {IDB_LOGO_200, 340, 130, 24},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     Bitmap bitmap;
     ASSERT_TRUE(resdata::LoadBitmap(c.id, bitmap));
@@ -241,21 +255,28 @@ TEST(ResourceBitmaps, MissingBitmapFails) {
   EXPECT_TRUE(bitmap.pixels.empty());
 }
 
-// The pixels of one 16 x 16 cell of the image strip.
+// The pixels of one square cell of the image strip.
 std::vector<std::uint32_t> Cell(const Bitmap& strip, int index) {
+  const int size = strip.height;
   std::vector<std::uint32_t> cell;
-  for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 16; ++x)
-      cell.push_back(strip.pixels[static_cast<std::size_t>(y * strip.width + index * 16 + x)]);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x)
+      cell.push_back(strip.pixels[static_cast<std::size_t>(y * strip.width + index * size + x)]);
   return cell;
 }
 
-TEST(ResourceBitmaps, ImageStripCells) {
+class ResourceImageStrip : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(ResourceImageStrip, CellsShowTheirPictureOnMagenta) {
   Bitmap strip;
-  ASSERT_TRUE(resdata::LoadBitmap(IDB_FILE_STATES, strip));
-  ASSERT_EQ(17 * 16, strip.width);
+  ASSERT_TRUE(resdata::LoadBitmap(GetParam(), strip));
+  const int size = strip.height;
+  ASSERT_EQ(17 * size, strip.width);
+  const auto area = static_cast<std::ptrdiff_t>(size * size);
   // A colour that tells the picture apart: the cross is red, the tick green,
-  // the warning triangle yellow. Images 0 and 14 show nothing.
+  // the warning triangle yellow. Images 0 and 14 show nothing. The larger
+  // strips are drawn with blended colours inside the pictures, but their
+  // edges never blend into the magenta that the mask takes away.
   struct Case {
     int index;
     bool empty;
@@ -273,14 +294,23 @@ TEST(ResourceBitmaps, ImageStripCells) {
     const std::vector<std::uint32_t> cell = Cell(strip, c.index);
     const auto magenta = std::count(cell.begin(), cell.end(), kMagenta);
     if (c.empty) {
-      EXPECT_EQ(256, magenta);
+      EXPECT_EQ(area, magenta);
     } else {
-      EXPECT_LT(magenta, 256);
+      EXPECT_LT(magenta, area);
       EXPECT_GT(magenta, 0) << "the picture leaves a transparent margin";
       EXPECT_NE(cell.end(), std::find(cell.begin(), cell.end(), c.colour));
     }
+    for (const std::uint32_t pixel : cell) {
+      const bool nearMagenta =
+          (pixel >> 16) > 0xC0 && ((pixel >> 8) & 0xFF) < 0x40 && (pixel & 0xFF) > 0xC0;
+      EXPECT_TRUE(pixel == kMagenta || !nearMagenta) << std::hex << pixel;
+    }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EverySize, ResourceImageStrip,
+                         ::testing::Values(IDB_FILE_STATES, IDB_FILE_STATES_20, IDB_FILE_STATES_24,
+                                           IDB_FILE_STATES_32));
 
 // ---------------------------------------------------------------------------
 // Icon, cursor, version information and manifest
@@ -308,18 +338,28 @@ TEST(ResourceOthers, IconInThreeSizes) {
   }
 }
 
-TEST(ResourceOthers, HandCursorWithItsHotSpot) {
+// The hand in 32 pixels, and in 40, 48 and 64 for larger display scales;
+// each with the hot spot on the tip of the finger.
+TEST(ResourceOthers, HandCursorInFourSizesWithItsHotSpot) {
   const std::vector<std::uint8_t> group = Resource(kTypeGroupCursor, IDC_CURSOR_LINK);
-  ASSERT_GE(group.size(), 6u + 14);
+  struct Entry {
+    unsigned size, hotX;
+  };
+  const Entry expected[] = {{32, 7}, {40, 9}, {48, 11}, {64, 15}};
+  ASSERT_GE(group.size(), 6u + 4 * 14);
   EXPECT_EQ(2u, Word(group, 2));  // cursors
-  ASSERT_EQ(1u, Word(group, 4));
-  EXPECT_EQ(32u, Word(group, 6));  // width
-  EXPECT_EQ(64u, Word(group, 8));  // height of colour and mask
-  EXPECT_EQ(1u, Word(group, 12));  // monochrome
-  const std::vector<std::uint8_t> image = Resource(kTypeCursor, Word(group, 18));
-  EXPECT_EQ(7u, Word(image, 0));  // hot spot: the tip of the finger
-  EXPECT_EQ(0u, Word(image, 2));
-  EXPECT_EQ(1u, Word(image, 4 + 14));  // bits per pixel of the DIB
+  ASSERT_EQ(4u, Word(group, 4));
+  for (unsigned i = 0; i < 4; ++i) {
+    SCOPED_TRACE(expected[i].size);
+    const std::size_t entry = 6 + 14 * i;
+    EXPECT_EQ(expected[i].size, Word(group, entry));          // width
+    EXPECT_EQ(2 * expected[i].size, Word(group, entry + 2));  // height of colour and mask
+    EXPECT_EQ(1u, Word(group, entry + 6));                    // monochrome
+    const std::vector<std::uint8_t> image = Resource(kTypeCursor, Word(group, entry + 12));
+    EXPECT_EQ(expected[i].hotX, Word(image, 0));
+    EXPECT_EQ(0u, Word(image, 2));
+    EXPECT_EQ(1u, Word(image, 4 + 14));  // bits per pixel of the DIB
+  }
 }
 
 TEST(ResourceOthers, VersionInformation) {

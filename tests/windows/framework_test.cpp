@@ -2,6 +2,7 @@
 // dispatch, data exchange, subclassed controls with reflection, the list view,
 // the image list, the message box and the wildcard search.
 #include "platform/app.h"
+#include "platform/display.h"
 #include "platform/files.h"
 #include "platform/window.h"
 #include "res/resource.h"
@@ -490,8 +491,8 @@ TEST(FrameworkList, ImageStripOutlivesTheListWindow) {
   int cx = 0;
   int cy = 0;
   EXPECT_TRUE(::ImageList_GetIconSize(attached, &cx, &cy));
-  EXPECT_EQ(16, cx);
-  EXPECT_EQ(16, cy);
+  EXPECT_EQ(ScaleForDisplay(16), cx);  // 16 at 100 %
+  EXPECT_EQ(ScaleForDisplay(16), cy);
 
   CImageList missing;
   EXPECT_FALSE(missing.Create(4711, 16, 1, MakeRgb(255, 0, 255)));

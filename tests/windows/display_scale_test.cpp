@@ -1,0 +1,294 @@
+// The Win32 backend's side of drawing at the display scale, on real windows
+// at the DPI of the prefix: the templates' fonts and pictures as the backend
+// reads them, pictures fitted to their frames, image lists with the mask
+// transparent (also when their images are scaled), and the artwork's versions.
+#include "platform/artwork.h"
+#include "platform/display.h"
+#include "platform/pixel_image.h"
+#include "platform/window.h"
+#include "res/resource.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/win32/artwork.h"
+#include "platform/win32/dialog_template.h"
+#include "platform/win32/win32.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr COLORREF kMagenta = RGB(255, 0, 255);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+std::vector<std::uint8_t> TemplateBytes(int id) {
+  std::size_t size = 0;
+  const std::uint8_t* data = win32::DialogTemplateData(id, size);
+  return data == nullptr ? std::vector<std::uint8_t>{}
+                         : std::vector<std::uint8_t>(data, data + size);
+}
+
+TEST(DisplayScaleTemplates, FontsAndPicturesOfBothTemplates) {
+  struct Case {
+    int templateId;
+    int bitmapId;
+    RECT frame;  // left, top, width, height in dialog units
+  };
+  for (const Case& c : {Case{IDD_TOLVANE_DIALOG, IDB_SIDE_PANEL, {0, 0, 109, 193}},
+                        Case{IDD_ABOUTBOX, IDB_LOGO, {7, 7, 113, 40}}}) {
+    SCOPED_TRACE(c.templateId);
+    const std::vector<std::uint8_t> bytes = TemplateBytes(c.templateId);
+    ASSERT_FALSE(bytes.empty());
+    win32::TemplateFont font;
+    ASSERT_TRUE(win32::FindTemplateFont(bytes.data(), bytes.size(), font));
+    EXPECT_EQ(8, font.pointSize);
+    EXPECT_EQ(L"MS Sans Serif", font.face);
+    const std::vector<win32::TemplatePicture> pictures =
+        win32::FindTemplatePictures(bytes.data(), bytes.size());
+    ASSERT_EQ(1u, pictures.size());
+    EXPECT_EQ(c.bitmapId, pictures[0].bitmapId);
+    EXPECT_EQ(c.frame.left, pictures[0].frame.left);
+    EXPECT_EQ(c.frame.top, pictures[0].frame.top);
+    EXPECT_EQ(c.frame.right, pictures[0].frame.right);
+    EXPECT_EQ(c.frame.bottom, pictures[0].frame.bottom);
+    // Cut anywhere, the reader stops without reading past the end.
+    for (std::size_t length = 0; length < bytes.size(); ++length) {
+      const std::vector<std::uint8_t> cut(bytes.data(), bytes.data() + length);
+      EXPECT_LE(win32::FindTemplatePictures(cut.data(), cut.size()).size(), 1u);
+    }
+  }
+  int first = 0;
+  ASSERT_TRUE(win32::FirstDialogTemplate(first));
+  EXPECT_TRUE(first == IDD_ABOUTBOX || first == IDD_TOLVANE_DIALOG) << first;
+}
+
+TEST(DisplayScaleArtwork, EveryBitmapWithItsVersions) {
+  struct Case {
+    int bitmapId;
+    std::vector<ArtworkVersion> expected;
+  };
+  const Case cases[] = {
+      {IDB_SIDE_PANEL,
+       {{IDB_SIDE_PANEL, 164, 314},
+        {IDB_SIDE_PANEL_125, 205, 393},
+        {IDB_SIDE_PANEL_150, 246, 471},
+        {IDB_SIDE_PANEL_200, 328, 628}}},
+      {IDB_FILE_STATES,
+       {{IDB_FILE_STATES, 272, 16},
+        {IDB_FILE_STATES_20, 340, 20},
+        {IDB_FILE_STATES_24, 408, 24},
+        {IDB_FILE_STATES_32, 544, 32}}},
+      {IDB_LOGO,
+       {{IDB_LOGO, 170, 65},
+        {IDB_LOGO_125, 213, 81},
+        {IDB_LOGO_150, 255, 98},
+        {IDB_LOGO_200, 340, 130}}},
+      {IDB_SIDE_PANEL_150, {{IDB_SIDE_PANEL_150, 246, 471}}},  // a version lists nothing
+      {4711, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bitmapId);
+    const std::vector<ArtworkVersion> versions = LoadArtworkVersions(c.bitmapId);
+    ASSERT_EQ(c.expected.size(), versions.size());
+    for (std::size_t i = 0; i < versions.size(); ++i) {
+      EXPECT_EQ(c.expected[i].bitmapId, versions[i].bitmapId);
+      EXPECT_EQ(c.expected[i].width, versions[i].width);
+      EXPECT_EQ(c.expected[i].height, versions[i].height);
+    }
+  }
+  // Drawn at another size: exactly that size.
+  const win32::UniqueBitmap fitted = win32::LoadArtworkAtSize(IDB_SIDE_PANEL, 245, 483);
+  BITMAP info{};
+  ASSERT_TRUE(fitted);
+  ASSERT_NE(0, ::GetObjectA(fitted.get(), sizeof(info), &info));
+  EXPECT_EQ(245, info.bmWidth);
+  EXPECT_EQ(483, info.bmHeight);
+}
+
+// A dialog of the program's templates, looked at from inside its modal loop.
+class PictureDialog : public CDialog {
+ public:
+  explicit PictureDialog(int templateId) : CDialog(templateId, nullptr) {}
+  bool OnInitDialog() override {
+    CDialog::OnInitDialog();
+    ::PostMessageA(reinterpret_cast<HWND>(GetSafeHwnd()), WM_APP, 0, 0);
+    return true;
+  }
+  bool OnMessage(unsigned message, std::uintptr_t, std::intptr_t, std::intptr_t&) override {
+    if (message != WM_APP) return false;
+    Look();
+    EndDialog(kIdOk);
+    return true;
+  }
+
+  std::vector<std::string> cutLabels;  // labels whose text needs more than their width
+  RECT frame{};                        // the template's picture frame, in pixels of this dialog
+  RECT control{};                      // the picture control, in the dialog's client area
+  SIZE image{};                        // its bitmap
+  bool found = false;
+
+ private:
+  void LookAtLabels(HWND dialog);
+  void Look() {
+    const HWND dialog = reinterpret_cast<HWND>(GetSafeHwnd());
+    LookAtLabels(dialog);
+    const std::vector<std::uint8_t> bytes = TemplateBytes(GetTemplateId());
+    const auto pictures = win32::FindTemplatePictures(bytes.data(), bytes.size());
+    if (pictures.empty()) return;
+    frame = pictures[0].frame;
+    ::MapDialogRect(dialog, &frame);
+    for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+      if ((::GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) != SS_BITMAP) continue;
+      ::GetWindowRect(child, &control);
+      ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&control), 2);
+      const auto bitmap =
+          reinterpret_cast<HBITMAP>(::SendMessageA(child, STM_GETIMAGE, IMAGE_BITMAP, 0));
+      BITMAP info{};
+      if (bitmap != nullptr && ::GetObjectA(bitmap, sizeof(info), &info) != 0)
+        image = {info.bmWidth, info.bmHeight};
+      found = true;
+    }
+  }
+};
+
+void PictureDialog::LookAtLabels(HWND dialog) {
+  for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr;
+       child = ::GetWindow(child, GW_HWNDNEXT)) {
+    const LONG style = ::GetWindowLongA(child, GWL_STYLE);
+    char name[16] = {};
+    ::GetClassNameA(child, name, sizeof(name));
+    char text[256] = {};
+    ::GetWindowTextA(child, text, sizeof(text));
+    if (::lstrcmpiA(name, "Static") != 0 || (style & SS_TYPEMASK) != SS_LEFT || text[0] == 0)
+      continue;
+    RECT rect{};
+    ::GetClientRect(child, &rect);
+    const HDC dc = ::GetDC(child);
+    const HGDIOBJ previous =
+        ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageA(child, WM_GETFONT, 0, 0)));
+    RECT need{0, 0, rect.right, 0};
+    UINT format = DT_CALCRECT | DT_LEFT | DT_EXPANDTABS | DT_WORDBREAK;
+    if ((style & SS_NOPREFIX) != 0) format |= DT_NOPREFIX;
+    if ((style & SS_CENTERIMAGE) != 0) format |= DT_SINGLELINE;
+    ::DrawTextA(dc, text, -1, &need, format);
+    ::SelectObject(dc, previous);
+    ::ReleaseDC(child, dc);
+    if (need.right > rect.right)
+      cutLabels.push_back(std::string(text) + " needs " + std::to_string(need.right) + " of " +
+                          std::to_string(rect.right));
+  }
+}
+
+TEST(DisplayScalePictures, PictureFillsItsFrameAtThePrefixDpi) {
+  for (const int templateId : {IDD_TOLVANE_DIALOG, IDD_ABOUTBOX}) {
+    SCOPED_TRACE(templateId);
+    PictureDialog dlg(templateId);
+    EXPECT_EQ(kIdOk, dlg.DoModal());
+    ASSERT_TRUE(dlg.found);
+    EXPECT_EQ(dlg.frame.left, dlg.control.left);
+    EXPECT_EQ(dlg.frame.top, dlg.control.top);
+    EXPECT_EQ(dlg.frame.right, dlg.control.right - dlg.control.left);
+    EXPECT_EQ(dlg.frame.bottom, dlg.control.bottom - dlg.control.top);
+    EXPECT_EQ(dlg.frame.right, dlg.image.cx);
+    EXPECT_EQ(dlg.frame.bottom, dlg.image.cy);
+  }
+}
+
+// Every plain label shows its whole text: at 150 % the about box's
+// "Version\t:" needs a little more than its frame (the tab stop grows with
+// the bitmap font's average character), and gets it.
+TEST(DisplayScaleLabels, PlainLabelsShowTheirWholeText) {
+  for (const int templateId : {IDD_TOLVANE_DIALOG, IDD_ABOUTBOX}) {
+    SCOPED_TRACE(templateId);
+    PictureDialog dlg(templateId);
+    EXPECT_EQ(kIdOk, dlg.DoModal());
+    EXPECT_TRUE(dlg.cutLabels.empty()) << dlg.cutLabels.front();
+  }
+}
+
+// Image `index` of the list drawn on white: the colours it shows.
+std::vector<COLORREF> DrawnImage(HIMAGELIST list, int index, int size) {
+  const HDC screen = ::GetDC(nullptr);
+  const HDC dc = ::CreateCompatibleDC(screen);
+  const HBITMAP canvas = ::CreateCompatibleBitmap(screen, size, size);
+  ::ReleaseDC(nullptr, screen);
+  const HGDIOBJ previous = ::SelectObject(dc, canvas);
+  const RECT all{0, 0, size, size};
+  const HBRUSH white = ::CreateSolidBrush(kWhite);
+  ::FillRect(dc, &all, white);
+  ::DeleteObject(white);
+  ::ImageList_Draw(list, index, dc, 0, 0, ILD_NORMAL);
+  std::vector<COLORREF> colours;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) colours.push_back(::GetPixel(dc, x, y));
+  ::SelectObject(dc, previous);
+  ::DeleteObject(canvas);
+  ::DeleteDC(dc);
+  return colours;
+}
+
+bool Shows(const std::vector<COLORREF>& colours, COLORREF colour) {
+  for (const COLORREF c : colours)
+    if (c == colour) return true;
+  return false;
+}
+
+// The warning triangle (image 6) is drawn yellow on the white behind it; the
+// magenta around it is gone, and nothing near magenta is left at its edges.
+void ExpectMaskedWarning(HIMAGELIST list, int size) {
+  const std::vector<COLORREF> colours = DrawnImage(list, 6, size);
+  EXPECT_FALSE(Shows(colours, kMagenta));
+  EXPECT_TRUE(Shows(colours, kWhite));
+  EXPECT_TRUE(Shows(colours, RGB(255, 255, 0)));
+  for (const COLORREF c : colours)
+    EXPECT_FALSE(GetRValue(c) > 0xC0 && GetGValue(c) < 0x40 && GetBValue(c) > 0xC0)
+        << std::hex << c;
+}
+
+TEST(DisplayScaleImageList, ImagesAtTheDisplayScaleWithTheMaskTransparent) {
+  CImageList images;
+  ASSERT_TRUE(images.Create(IDB_FILE_STATES, 16, 1, MakeRgb(255, 0, 255)));
+  const auto list = reinterpret_cast<HIMAGELIST>(images.GetSafeHandle());
+  int cx = 0, cy = 0;
+  ASSERT_TRUE(::ImageList_GetIconSize(list, &cx, &cy));
+  EXPECT_EQ(ScaleForDisplay(16), cx);
+  EXPECT_EQ(ScaleForDisplay(16), cy);
+  EXPECT_EQ(17, images.GetImageCount());
+  ExpectMaskedWarning(list, cx);
+}
+
+TEST(DisplayScaleImageList, ScaledImagesKeepTheMaskTransparent) {
+  // 28 pixels (175 %) from the 32-pixel strip, and 18 from the 16-pixel one.
+  struct Case {
+    int bitmapId;
+    int size;
+  };
+  for (const Case& c : {Case{IDB_FILE_STATES_32, 28}, Case{IDB_FILE_STATES, 18}}) {
+    SCOPED_TRACE(c.size);
+    PixelImage strip;
+    ASSERT_TRUE(win32::LoadBitmapPixels(c.bitmapId, strip));
+    const HIMAGELIST list = win32::CreateScaledImageList(strip, 17, c.size, 1, kMagenta);
+    ASSERT_NE(nullptr, list);
+    EXPECT_EQ(17, ::ImageList_GetImageCount(list));
+    ExpectMaskedWarning(list, c.size);
+    ::ImageList_Destroy(list);
+  }
+}
+
+TEST(DisplayScaleFonts, TitleAndDefaultFontAtTheDisplayScale) {
+  // The stock font and the title as the kit makes them, at the scale the
+  // dialogs are laid out at (a half rounds down: 11 is 16 at 150 %).
+  const LogFont gui = GetDefaultGuiFontDesc();
+  EXPECT_EQ(-ScaleForDisplay(11), gui.lfHeight);
+  const DisplayScale scale = GetDisplayScale();
+  EXPECT_LE(scale.numerator * kDefaultDpi, GetDisplayDpi() * scale.denominator)
+      << "never beyond the DPI";
+  if (GetDisplayDpi() == kDefaultDpi) {
+    EXPECT_EQ(-11, gui.lfHeight);
+    EXPECT_EQ(16, ScaleForDisplay(16));
+  }
+}
+
+}  // namespace
