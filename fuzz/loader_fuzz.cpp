@@ -1,13 +1,16 @@
 // Arbitrary description files through the wizard's package scan, the loader
 // and the --inspect report. The input is one file, or two when it holds the
-// line "---" (first part a.bif, rest b.bif).
+// line "---" (first part a.bif, rest b.bif). The description check must give
+// the same answer for a file read in pieces as for its bytes at once.
 #include "app/Inspect.h"
+#include "package/DescriptionCheck.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <random>
 #include <string>
@@ -82,6 +85,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteFile(first, input.substr(0, split + 1));
     WriteFile(second, input.substr(split + 5));
   }
+
+  const std::string firstBytes = split == std::string::npos ? input : input.substr(0, split + 1);
+  const std::optional<DescriptionRefusal> fromFile = CheckDescriptionFile(first.string());
+  const std::optional<DescriptionRefusal> fromBytes = CheckDescriptionBytes(firstBytes);
+  Check(fromFile.has_value() == fromBytes.has_value(), "the check differs for file and bytes");
+  Check(!fromFile || fromFile->reason == fromBytes->reason, "the check's reasons differ");
 
   const std::string report = BuildInspectReport(Folder().string());
   Check(report.size() >= 2 && report.front() == '{' && report.substr(report.size() - 2) == "}\n",

@@ -2,10 +2,13 @@
 // of the portable backend with buffers of several sizes. Every answer must
 // stay inside its buffer and end with its NUL, and the answers through the
 // cache (the file rewritten at the same path for every input) must be those
-// of the file's current bytes parsed on their own.
+// of the file's current bytes parsed on their own. The description check must
+// measure the longest section name as the reader lists it.
+#include "package/DescriptionCheck.h"
 #include "platform/posix/profile_parser.h"
 #include "platform/profile.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -113,6 +116,20 @@ void CheckNames(const profile::ProfileParser& parser) {
   }
 }
 
+// Every name the reader lists, with a list large enough for all of them.
+void CheckLongestName(const profile::ProfileParser& parser, const std::string& bytes) {
+  std::vector<char> list(bytes.size() * 2 + 16);
+  const std::uint32_t length =
+      parser.GetSectionNames(list.data(), static_cast<std::uint32_t>(list.size()));
+  std::size_t longest = 0;
+  for (std::uint32_t start = 0; start < length;) {
+    const std::size_t size = std::strlen(list.data() + start);
+    longest = std::max(longest, size);
+    start += static_cast<std::uint32_t>(size) + 1;
+  }
+  Check(longest == LongestSectionName(bytes));
+}
+
 void CheckKey(const profile::ProfileParser& parser, const std::string& section,
               const std::string& key) {
   for (std::uint32_t size : kValueSizes) {
@@ -147,6 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const profile::ProfileParser parser = profile::ProfileParser::Parse(bytes);
   CheckNames(parser);
+  CheckLongestName(parser, bytes);
 
   static std::vector<char> list(65535);
   const std::uint32_t length = parser.GetSectionNames(list.data(), 65535);

@@ -6,7 +6,6 @@
 #include "platform/files.h"
 #include "platform/utf8.h"
 
-#include <cstring>
 #include <vector>
 
 namespace {

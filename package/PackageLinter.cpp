@@ -9,6 +9,7 @@
 #include "package/SectionLoader.h"
 #include "platform/profile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -22,6 +23,8 @@ constexpr std::uint32_t kWideValueBuffer = 4096;
 constexpr std::size_t kReadValueLimit = 255;
 constexpr std::uint32_t kSectionNamesBufferSize = 65535;
 constexpr int kMaxListIndex = 255;
+// How many of a file's unread sections are asked which files they name.
+constexpr std::size_t kMaxUnreadSectionsLookedAt = 1000;
 
 const char* const kTextKeys[] = {
     "HW",     "PSN",        "ORDER",    "IDENT", "DESCR",         "MARKING",       "FASTCODE",
@@ -196,15 +199,20 @@ class CPackageLinter {
         std::to_string(unread.names.size()) + " of the file's " + std::to_string(unread.total) +
             " sections are not read, the first being [" + ShortName(unread.names.front()) +
             "]: " + why + ", so nothing of them is installed");
-    for (const std::string& section : unread.names) {
-      CBifSection read;
-      read.ReadSection(bifFile, section);
-      for (const std::string& value : {read.GetFwFile(), read.GetFwlFile(), read.GetParamFile()}) {
+    // The files they name, of the first of them: each read makes the
+    // platform's functions walk every section before the one read, so all of
+    // a hundred thousand would take hours.
+    const std::size_t looked = std::min(unread.names.size(), kMaxUnreadSectionsLookedAt);
+    for (std::size_t i = 0; i < looked; ++i) {
+      for (const char* key : {"FW", "FWL", "PARAM"}) {
+        std::string value = ReadWholeValue(bifFile, unread.names[i], key);
+        NormalizePath(value);
         FileCopyPlan plan;
         if (PlanInstallFile(m_strPackageDir, value, {}, plan))
           m_filesOfUnreadSections.insert(AsciiUpper(plan.rowName));
       }
     }
+    if (looked < unread.names.size()) m_bUnreadSectionsNotLookedAt = true;
   }
 
   void CheckLength(const std::string& bifFile, const std::string& section, const std::string& key) {
@@ -270,9 +278,9 @@ class CPackageLinter {
       if (m_namedFiles.count(key) != 0) continue;
       if (m_filesOfUnreadSections.count(key) != 0) {
         Add(path, "", "", "only sections that are not read name this file: it is not installed");
-      } else if (!m_refusedBifs.empty()) {
-        // A refused description may name it; nothing can tell.
-        Add(path, "", "", "no description that is read names this file: it is not installed");
+      } else if (!m_refusedBifs.empty() || m_bUnreadSectionsNotLookedAt) {
+        // A refused description, or a section not looked at, may name it.
+        Add(path, "", "", "no section that is read names this file: it is not installed");
       } else {
         Add(path, "", "", "no description names this file: it is not installed");
       }
@@ -289,6 +297,7 @@ class CPackageLinter {
   std::set<std::string> m_describedBifs;
   std::set<std::string> m_refusedBifs;
   std::set<std::string> m_sectionsOfFile;  // the file being read: its whole names
+  bool m_bUnreadSectionsNotLookedAt = false;
   std::vector<PackageProblem> m_problems;
 };
 

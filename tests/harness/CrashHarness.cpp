@@ -240,23 +240,26 @@ class Harness {
   }
 
   struct Ended {
+    std::string startError;  // "" when the program started
     bool ended = false;
     DWORD exitCode = STILL_ACTIVE;
     double seconds = 0;
     std::string output;
   };
 
-  Ended Start(const Run& run, const std::vector<std::string>& args) {
+  Ended Start(const Run& run, const char* output, const std::vector<std::string>& args) {
     Ended result;
     StartOptions options;
     options.args = args;
-    options.outputFile = run.temp + "\\output.txt";
+    // A file of each run's own: after a crash, the system's debugger may
+    // still hold the one of the run before.
+    options.outputFile = run.temp + "\\" + output;
     std::string error;
     const ULONGLONG started = GetTickCount64();
     const std::unique_ptr<TolvaneProcess> process = TolvaneProcess::Start(
         DriverFolder() + "\\Tolvane.exe", {{"TEMP", run.temp}}, error, options);
     if (!process) {
-      result.output = error;
+      result.startError = error.empty() ? "cannot start Tolvane.exe" : error;
       return result;
     }
     const DWORD timeout = m_options.all ? 900000 : 120000;
@@ -271,8 +274,14 @@ class Harness {
   // Whether the run ended by itself with a documented exit code; says why not.
   bool EndedWell(const Run& run, const char* mode, const Ended& ended) {
     ++m_runs;
+    if (!ended.startError.empty()) {
+      Fail(run.name, mode, ended.startError);
+      return false;
+    }
     if (!ended.ended) {
-      Fail(run.name, mode, "did not end (killed after the time-out)");
+      char seconds[32];
+      std::snprintf(seconds, sizeof(seconds), "%.1f", ended.seconds);
+      Fail(run.name, mode, std::string("did not end in ") + seconds + " s (killed)");
       return false;
     }
     if (kDocumentedExitCodes.count(ended.exitCode) == 0) {
@@ -284,7 +293,7 @@ class Harness {
   }
 
   void CheckInspect(const Run& run) {
-    const Ended ended = Start(run, {"--inspect", run.temp + "\\FWSetup"});
+    const Ended ended = Start(run, "inspect.txt", {"--inspect", run.temp + "\\FWSetup"});
     if (!EndedWell(run, "--inspect", ended)) return;
     // A whole report ends with the closing brace of its object.
     const std::string& out = ended.output;
@@ -297,7 +306,7 @@ class Harness {
 
   void CheckUnattended(const Run& run) {
     const std::string log = run.temp + "\\install.log";
-    const Ended ended = Start(run, {"/S", "/LOG=" + log});
+    const Ended ended = Start(run, "unattended.txt", {"/S", "/LOG=" + log});
     if (!EndedWell(run, "/S", ended)) return;
     if (ended.exitCode != kExitLogFailed) {
       // A whole log ends with its exit code and its own path.

@@ -24,13 +24,15 @@ std::string NameOf(const std::string& path) { return path.substr(path.find_last_
 const std::string kFw = "FW=.\\bus\\ab-12\\fw\\a.hex\r\n";
 
 // count sections S000, S001, ...: each names a.hex, the last names z.hex.
-std::string Sections(int count) {
+// Another stem: they all name a.hex.
+std::string Sections(int count, const char* stem = "S") {
+  const bool lastNamesZ = std::string(stem) == "S";
   std::string text;
   for (int i = 0; i < count; ++i) {
-    char name[8];
-    std::snprintf(name, sizeof(name), "S%03d", i);
+    char name[16];
+    std::snprintf(name, sizeof(name), "%s%03d", stem, i);
     text += std::string("[") + name + "]\r\n" +
-            (i + 1 < count ? kFw : "FW=.\\bus\\ab-12\\fw\\z.hex\r\n");
+            (i + 1 < count || !lastNamesZ ? kFw : "FW=.\\bus\\ab-12\\fw\\z.hex\r\n");
   }
   return text;
 }
@@ -99,11 +101,17 @@ const std::vector<LintCase>& Cases() {
        {"b.bif|||the description file is refused, so nothing of it is read or installed: the "
         "section name on line 3 has 32,767 characters; the system's profile functions crash on a "
         "section name of 32,767 characters or more",
-        "b.hex|||no description that is read names this file: it is not installed"}},
+        "b.hex|||no section that is read names this file: it is not installed"}},
+      // Sections after the 256th are not read; only the first 1000 of them are
+      // asked which files they name (S299 names z.hex, Y names y.hex).
       {"MoreThan256Sections",
-       {{"a.bif", Sections(300)}, {"a.hex", "A"}, {"z.hex", "Z"}},
-       {"a.bif|||44 of the file's 300 sections are not read, the first being [S256]: the loader "
-        "reads at most 256 sections of a file, so nothing of them is installed",
+       {{"a.bif", Sections(300) + Sections(1000, "T") + "[Y]\r\nFW=.\\bus\\ab-12\\fw\\y.hex\r\n"},
+        {"a.hex", "A"},
+        {"y.hex", "Y"},
+        {"z.hex", "Z"}},
+       {"a.bif|||1045 of the file's 1301 sections are not read, the first being [S256]: the "
+        "loader reads at most 256 sections of a file, so nothing of them is installed",
+        "y.hex|||no section that is read names this file: it is not installed",
         "z.hex|||only sections that are not read name this file: it is not installed"}},
       {"NamesBeyondTheList",
        {{"a.bif", "[" + std::string(30000, 'N') + "1]\r\n" + kFw + "[" + std::string(30000, 'N') +
