@@ -30,7 +30,7 @@ const char* const kUsage =
     "Exit codes: 0 done; 1 some files failed or were refused; 2 no update tool\n"
     "installed; 3 nothing to install; 4 the log cannot be written; 5 the folder\n"
     "cannot be read; 6 problems found (--strict); 7 the update tool could not be\n"
-    "started (--launch); 64 bad usage.\n";
+    "started (--launch); 64 bad usage; 70 the program crashed.\n";
 
 // One argument taken apart: "--name[=value]" or "/NAME[=value]".
 struct OptionArg {
