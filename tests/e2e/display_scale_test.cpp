@@ -90,6 +90,19 @@ Pixels RowIcon(const WizardDriver& wizard, int row, int& size) {
   return CaptureClientRect(wizard.Item(IDC_LIST_FILES), icon);
 }
 
+// The same, once the row shows the colour: the list paints on its own
+// thread's time, so the screen may still hold the row before its image.
+// Gives up after a few seconds and returns what the row shows then.
+Pixels RowIconShowing(const WizardDriver& wizard, int row, COLORREF colour, int tolerance,
+                      int& size) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    Pixels icon = RowIcon(wizard, row, size);
+    if (ShowsColour(icon, colour, tolerance) || GetTickCount() - start > 5000) return icon;
+    Sleep(50);
+  }
+}
+
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
 
 class DisplayScaleTest : public WizardTest {
@@ -148,7 +161,9 @@ TEST_F(DisplayScaleTest, WelcomePageFillsItsFramesAndScalesTitleAndImages) {
   const HWND title = wizard->Item(IDC_STATIC_TITLE);
   RECT titleClient{};
   GetClientRect(title, &titleClient);
-  const int shown = FirstLineInkHeight(CaptureClientRect(title, titleClient));
+  int shown = 0;
+  for (const DWORD start = GetTickCount(); shown == 0 && GetTickCount() - start < 5000; Sleep(50))
+    shown = FirstLineInkHeight(CaptureClientRect(title, titleClient));
   EXPECT_GT(expected, 0);
   EXPECT_NEAR(expected, shown, 1) << "title font of " << layout.Scale(16) << " pixels";
   if (layout.Scale(16) > 16) {
@@ -167,7 +182,7 @@ TEST_F(DisplayScaleTest, WarningAndTickImagesKeepTheirMaskTransparent) {
   SCOPED_TRACE(Describe(layout));
   ASSERT_EQ(kImageWarning, wizard->ListRows().at(4).image);
   int iconSize = 0;
-  const Pixels warning = RowIcon(*wizard, 4, iconSize);
+  const Pixels warning = RowIconShowing(*wizard, 4, RGB(255, 255, 0), 40, iconSize);
   EXPECT_EQ(layout.Scale(16), iconSize);
   EXPECT_TRUE(ShowsColour(warning, RGB(255, 255, 0), 40)) << "no yellow triangle";
   EXPECT_FALSE(ShowsColour(warning, kMagenta, 60));
@@ -185,7 +200,7 @@ TEST_F(DisplayScaleTest, FinishPageTicksKeepTheirMaskTransparent) {
   EXPECT_EQ(text::kLaunchKbr, wizard->ItemText(IDC_STATIC_LAUNCH));
   EXPECT_EQ(text::kFinish, wizard->ItemText(IDCANCEL));
   int iconSize = 0;
-  const Pixels tick = RowIcon(*wizard, 0, iconSize);
+  const Pixels tick = RowIconShowing(*wizard, 0, RGB(0, 255, 0), 60, iconSize);
   ASSERT_EQ(kImageInstalled, wizard->ListRows().at(0).image);
   EXPECT_EQ(layout.Scale(16), iconSize);
   EXPECT_TRUE(ShowsColour(tick, RGB(0, 255, 0), 60)) << "no green tick";
