@@ -64,15 +64,7 @@ bool CTolvaneDlg::OnInitDialog() {
   m_stcHint.SetBackColor(kWhite);
   m_stcLaunch.SetBackColor(kWhite);
 
-  const UpdateTools tools = DiscoverUpdateTools(m_strCommonAppData);
-  m_bKbrTool = tools.bKbrTool;
-  m_strKbrAppPath = tools.strKbrAppPath;
-  m_strKbrBusRoot = tools.strKbrBusRoot;
-  m_bQioTool = tools.bQioTool;
-  m_strQioRoot = tools.strQioRoot;
-  m_strQioBusRoot = tools.strQioBusRoot;
-
-  if (m_bKbrTool || m_bQioTool) m_bToolFound = true;
+  TakeUpdateTools(DiscoverUpdateTools(m_strCommonAppData));
 
   if (!m_bToolFound) {
     ShowDlgItem(IDC_STATIC_HINT, false);
@@ -120,4 +112,25 @@ bool CTolvaneDlg::OnNotify(int id, int code, std::intptr_t& result) {
     return true;
   }
   return CZelkDialog::OnNotify(id, code, result);
+}
+
+void CTolvaneDlg::TakeUpdateTools(const UpdateTools& tools) {
+  m_bKbrTool = tools.bKbrTool;
+  m_strKbrAppPath = tools.strKbrAppPath;
+  m_strKbrBusRoot = tools.strKbrBusRoot;
+  m_bQioTool = tools.bQioTool;
+  m_strQioRoot = tools.strQioRoot;
+  m_strQioBusRoot = tools.strQioBusRoot;
+  m_bToolFound = tools.Found();
+}
+
+UpdateTools CTolvaneDlg::GetUpdateTools() const {
+  UpdateTools tools;
+  tools.bKbrTool = m_bKbrTool;
+  tools.strKbrAppPath = m_strKbrAppPath;
+  tools.strKbrBusRoot = m_strKbrBusRoot;
+  tools.bQioTool = m_bQioTool;
+  tools.strQioRoot = m_strQioRoot;
+  tools.strQioBusRoot = m_strQioBusRoot;
+  return tools;
 }

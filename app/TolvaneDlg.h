@@ -4,6 +4,7 @@
 // scan, file list and installation in install/.
 #pragma once
 
+#include "app/ToolDiscovery.h"
 #include "install/FileReplacer.h"
 #include "kit/ZelkDialog.h"
 #include "kit/ZelkStatic.h"
@@ -58,6 +59,10 @@ class CTolvaneDlg : public CZelkDialog {
   // Shows a file row's outcome: the green tick, or the red cross of a failure.
   void MarkFile(const char* pszName, int nImage);
   std::vector<std::string> GetInstallRoots() const;  // KBR first
+  // The update tools' members are filled from discovery in one place and
+  // read back as one value wherever a whole set is needed.
+  void TakeUpdateTools(const UpdateTools& tools);
+  UpdateTools GetUpdateTools() const;
   // The routine that carries out this Setup run's copies (made at its first use).
   CSetupRun& SetupRun();
   // Shows on the file's row what the run holds for that file; true when the

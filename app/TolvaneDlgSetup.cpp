@@ -48,13 +48,8 @@ void CTolvaneDlg::RunSetup() {
 void CTolvaneDlg::OnCancel() {
   UpdateData(true);
   if (m_bLaunchTool != 0) {
-    UpdateTools tools;
-    tools.bKbrTool = m_bKbrTool;
-    tools.strKbrAppPath = m_strKbrAppPath;
-    tools.bQioTool = m_bQioTool;
-    tools.strQioRoot = m_strQioRoot;
-    const LaunchChoice choice =
-        ChooseUpdateTool(tools, [](const std::string& path) { return FileExists(path.c_str()); });
+    const LaunchChoice choice = ChooseUpdateTool(
+        GetUpdateTools(), [](const std::string& path) { return FileExists(path.c_str()); });
     for (const unsigned messageId : choice.messageIds) AfxMessageBox(static_cast<int>(messageId));
     if (!choice.strLaunch.empty() && FileExists(choice.strLaunch.c_str()))
       ShellOpen(choice.strLaunch, ShowCommand::Hide);

@@ -37,11 +37,6 @@ std::string PadRight(std::string text, std::size_t width) {
 
 constexpr std::size_t kListedUnreadSections = 10;
 
-std::string FileNameOf(const std::string& path) {
-  const std::string::size_type slash = MbFindLast(path, '\\');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string Plural(std::size_t count, const char* noun) {
   return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }

@@ -79,12 +79,6 @@ InstallRefusal CheckCouplerType(const std::string& couplerType) {
   return InstallRefusal::None;
 }
 
-// The file name: the text after the last backslash (all of it without one).
-std::string FileNameOf(const std::string& path) {
-  const std::string::size_type slash = MbFindLast(path, '\\');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 InstallRefusal CheckSource(const std::string& source) {
   if (!PathExists(source)) return InstallRefusal::SourceMissing;
   if (PathIsDirectory(source)) return InstallRefusal::SourceIsFolder;

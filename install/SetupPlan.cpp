@@ -2,6 +2,7 @@
 
 #include "install/CopyCheck.h"
 #include "install/FileReplacer.h"
+#include "kit/mbstring.h"
 #include "platform/file_io.h"
 #include "platform/files.h"
 
@@ -13,13 +14,6 @@ std::int64_t FileSize(const std::string& path) {
   CFileReader file;
   if (!file.Open(path)) return -1;
   return file.Size();
-}
-
-// The platform's paths ignore ASCII letter case.
-std::string PathKey(std::string path) {
-  for (char& ch : path)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  return path;
 }
 
 PlanAction ActionAgainst(const std::string& source, const std::string& destination) {
@@ -124,7 +118,7 @@ std::vector<PlannedCopy> PlanSetup(const std::vector<SetupStep>& steps,
         copies.push_back(copy);
         continue;
       }
-      const std::string key = PathKey(copy.destination);
+      const std::string key = AsciiUpper(copy.destination);
       const auto earlier = filledBy.find(key);
       if (earlier == filledBy.end()) {
         copy.action = ActionAgainst(step.plan.source, copy.destination);

@@ -2,23 +2,6 @@
 
 #include "kit/mbstring.h"
 
-namespace {
-
-// The platform's names match without regard to ASCII letter case, and so does
-// the list's search for a row.
-std::string NameKey(std::string name) {
-  for (char& ch : name)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  return name;
-}
-
-std::string FileNameOf(const std::string& path) {
-  const std::string::size_type slash = MbFindLast(path, '\\');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-}  // namespace
-
 const char* CopyResultName(CopyResult result) {
   switch (result) {
     case CopyResult::Installed:
@@ -114,7 +97,7 @@ StepOutcome CSetupRun::CarryOut(SetupStep step) {
 }
 
 void CSetupRun::Record(const std::string& name, CopyResult result, const std::string& reason) {
-  const auto [found, added] = m_verdictIndex.emplace(NameKey(name), m_verdicts.size());
+  const auto [found, added] = m_verdictIndex.emplace(AsciiUpper(name), m_verdicts.size());
   if (added) {
     m_verdicts.push_back({name, result, reason});
     return;
@@ -127,6 +110,6 @@ void CSetupRun::Record(const std::string& name, CopyResult result, const std::st
 }
 
 const FileVerdict* CSetupRun::Verdict(const std::string& name) const {
-  const auto found = m_verdictIndex.find(NameKey(name));
+  const auto found = m_verdictIndex.find(AsciiUpper(name));
   return found == m_verdictIndex.end() ? nullptr : &m_verdicts[found->second];
 }

@@ -15,12 +15,7 @@ constexpr unsigned kTickPauseMs = 50;
 
 }  // namespace
 
-std::vector<std::string> CTolvaneDlg::GetInstallRoots() const {
-  std::vector<std::string> roots;
-  if (m_bKbrTool) roots.push_back(m_strKbrBusRoot);
-  if (m_bQioTool) roots.push_back(m_strQioBusRoot);
-  return roots;
-}
+std::vector<std::string> CTolvaneDlg::GetInstallRoots() const { return GetUpdateTools().Roots(); }
 
 CSetupRun& CTolvaneDlg::SetupRun() {
   if (!m_pSetupRun)

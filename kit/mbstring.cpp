@@ -96,19 +96,39 @@ std::string MakeUpperAnsi(std::string text) {
   return text;
 }
 
+std::string FormatTextV(const char* format, va_list args) {
+  va_list measure;
+  va_copy(measure, args);
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#endif
+  const int length = std::vsnprintf(nullptr, 0, format, measure);
+  va_end(measure);
+  if (length <= 0) return std::string();
+  std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
+  std::vsnprintf(buffer.data(), buffer.size(), format, args);
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+  return std::string(buffer.data(), static_cast<std::size_t>(length));
+}
+
 std::string FormatText(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  va_list measure;
-  va_copy(measure, args);
-  const int length = std::vsnprintf(nullptr, 0, format, measure);
-  va_end(measure);
-  std::string result;
-  if (length > 0) {
-    std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
-    std::vsnprintf(buffer.data(), buffer.size(), format, args);
-    result.assign(buffer.data(), static_cast<std::size_t>(length));
-  }
+  std::string result = FormatTextV(format, args);
   va_end(args);
   return result;
+}
+
+std::string FileNameOf(const std::string& path) {
+  const std::string::size_type slash = MbFindLast(path, '\\');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string AsciiUpper(std::string text) {
+  for (char& ch : text)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  return text;
 }

@@ -2,7 +2,16 @@
 // characters, so that a trail byte is never taken for a separator.
 #pragma once
 
+#include <cstdarg>
 #include <string>
+
+// The file name of a path: the text after its last backslash (all of it
+// without one).
+std::string FileNameOf(const std::string& path);
+
+// Upper case of the ASCII letters alone: how the platform's file names and
+// profile names match regardless of case.
+std::string AsciiUpper(std::string text);
 
 // Position of the first / last occurrence of ch, or std::string::npos.
 std::string::size_type MbFindFirst(const std::string& text, char ch);
@@ -20,6 +29,7 @@ int RemoveChar(std::string& text, char ch);
 std::string MakeUpperAnsi(std::string text);
 
 // printf-style formatting of text arguments (CString::Format).
+std::string FormatTextV(const char* format, va_list args);
 std::string FormatText(const char* format, ...)
 #if defined(__GNUC__)
     __attribute__((format(printf, 1, 2)))

@@ -265,13 +265,6 @@ std::optional<DescriptionRefusal> CheckScanned(const ByteScan& scan) {
                      WithThousands(kMaxSectionNameLength + 1) + " characters or more");
 }
 
-std::string FileNameOf(const std::string& path) {
-  const std::string::size_type slash = MbFindLast(path, '\\');
-  const std::string::size_type other = MbFindLast(path, '/');
-  std::string::size_type cut = slash;
-  if (other != std::string::npos && (cut == std::string::npos || other > cut)) cut = other;
-  return cut == std::string::npos ? path : path.substr(cut + 1);
-}
 
 // CON, PRN, AUX, NUL, COM0-9, LPT0-9 (also with a superscript 1-3), CONIN$
 // and CONOUT$ name devices whatever their extension, and so do they with

@@ -33,24 +33,11 @@ const char* const kTextKeys[] = {
 const char* const kListKeys[] = {"FW_%02d",     "BOOTACK_%02d", "CODEROM_%02d", "RAM_%02d",
                                  "NOVRAM_%02d", "SEEPROM_%02d", "PEEPROM_%02d", "DATAROM_%02d"};
 
-// Profile names match without regard to ASCII letter case, and so do the
-// platform's file names.
-std::string AsciiUpper(std::string text) {
-  for (char& ch : text)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  return text;
-}
-
 // A section name short enough for a message.
 std::string ShortName(const std::string& name) {
   constexpr std::size_t kShown = 32;
   if (name.size() <= kShown + 8) return name;
   return name.substr(0, kShown) + "... (" + std::to_string(name.size()) + " characters)";
-}
-
-std::string FileNameOf(const std::string& path) {
-  const std::string::size_type slash = MbFindLast(path, '\\');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // A value as the description reader keeps it, but read without its limit.

@@ -1,5 +1,7 @@
 #include "platform/artwork.h"
 
+#include "platform/display.h"
+
 #include <algorithm>
 
 std::vector<int> ParseArtworkList(const std::uint8_t* data, std::size_t size) {
@@ -34,4 +36,18 @@ const ArtworkVersion* NearestArtwork(const std::vector<ArtworkVersion>& versions
     }
   }
   return best;
+}
+
+std::optional<ImageStripChoice> ChooseImageStrip(int bitmapId, int cx) {
+  if (cx <= 0) return std::nullopt;
+  const std::vector<ArtworkVersion> versions = LoadArtworkVersions(bitmapId);
+  if (versions.empty() || versions.front().width % cx != 0) return std::nullopt;
+  ImageStripChoice choice;
+  choice.count = versions.front().width / cx;
+  choice.size = ScaleForDisplay(cx);
+  const ArtworkVersion* nearest =
+      NearestArtwork(versions, choice.count * choice.size, choice.size);
+  if (nearest == nullptr) return std::nullopt;
+  choice.version = *nearest;
+  return choice;
 }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 struct ArtworkVersion {
@@ -25,6 +26,18 @@ std::vector<int> ParseArtworkList(const std::uint8_t* data, std::size_t size);
 // Null when there is none or the size is empty.
 const ArtworkVersion* NearestArtwork(const std::vector<ArtworkVersion>& versions, int width,
                                      int height);
+
+// How an image list is made from a strip of images cx pixels wide at 100 %:
+// how many images, their size at the display scale (square), and the version
+// of the strip to take them from. Empty when the bitmap is missing or its
+// width is no whole number of images.
+struct ImageStripChoice {
+  ArtworkVersion version;
+  int count = 0;
+  int size = 0;
+  bool Exact() const { return version.width == count * size && version.height == size; }
+};
+std::optional<ImageStripChoice> ChooseImageStrip(int bitmapId, int cx);
 
 // Backend: the bitmap itself (first) and the versions its list names, with
 // their sizes; versions that cannot be read are left out. Empty when the

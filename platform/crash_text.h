@@ -31,6 +31,9 @@ class CCrashText {
   }
   // The whole line for a cause, with the program's line end.
   CCrashText& Line(const char* cause, const char* lineEnd);
+  // The cause when std::terminate ends the program: the exception in flight,
+  // if any, named by its message.
+  static CCrashText UnhandledErrorCause();
 
   const char* Data() const { return m_text; }
   std::size_t Size() const { return m_size; }

@@ -4,7 +4,6 @@
 #include "platform/window.h"
 
 #include "platform/artwork.h"
-#include "platform/display.h"
 #include "platform/posix/gdi_store.h"
 
 CImageList::~CImageList() {
@@ -13,21 +12,17 @@ CImageList::~CImageList() {
 }
 
 bool CImageList::Create(int bitmapId, int cx, int grow, ColorRef mask) {
-  if (m_hImageList != nullptr || bitmapId < 0 || cx <= 0) return false;
-  const std::vector<ArtworkVersion> versions = LoadArtworkVersions(bitmapId);
-  if (versions.empty() || versions.front().width % cx != 0) return false;
-  const int count = versions.front().width / cx;
-  const int size = ScaleForDisplay(cx);
-  const ArtworkVersion* nearest = NearestArtwork(versions, count * size, size);
-  if (nearest == nullptr) return false;
+  if (m_hImageList != nullptr || bitmapId < 0) return false;
+  const std::optional<ImageStripChoice> strip = ChooseImageStrip(bitmapId, cx);
+  if (!strip) return false;
   ImageListObject images;
-  images.bitmapId = nearest->bitmapId;
-  images.cx = size;
-  images.cy = size;
-  images.count = count;
+  images.bitmapId = strip->version.bitmapId;
+  images.cx = strip->size;
+  images.cy = strip->size;
+  images.count = strip->count;
   images.grow = grow;
   images.mask = mask;
-  images.scaled = nearest->width != count * size || nearest->height != size;
+  images.scaled = !strip->Exact();
   m_hImageList = gdi_store::CreateImageList(images);
   return true;
 }

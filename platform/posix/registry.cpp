@@ -22,18 +22,6 @@ struct OpenKey {
 
 }  // namespace
 
-RegKey::~RegKey() { Close(); }
-
-RegKey::RegKey(RegKey&& other) noexcept : m_hKey(std::exchange(other.m_hKey, nullptr)) {}
-
-RegKey& RegKey::operator=(RegKey&& other) noexcept {
-  if (this != &other) {
-    Close();
-    m_hKey = std::exchange(other.m_hKey, nullptr);
-  }
-  return *this;
-}
-
 long RegKey::CreateForRead(RegRoot root, const std::string& path) {
   Close();
   std::vector<std::string> names = registry_store::SplitPath(path);

@@ -53,17 +53,27 @@ UniqueBitmap LoadBitmapResource(int bitmapId) {
                                                         IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
 }
 
+namespace {
+
+// An uncompressed DIB whose top row comes first.
+BITMAPINFO TopDownDib(int width, int height, WORD bitCount) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = bitCount;
+  info.bmiHeader.biCompression = BI_RGB;
+  return info;
+}
+
+}  // namespace
+
 bool LoadBitmapPixels(int bitmapId, PixelImage& image) {
   const UniqueBitmap bitmap = LoadBitmapResource(bitmapId);
   BITMAP info{};
   if (!bitmap || ::GetObjectA(bitmap.get(), sizeof(info), &info) == 0) return false;
-  BITMAPINFO request{};
-  request.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  request.bmiHeader.biWidth = info.bmWidth;
-  request.bmiHeader.biHeight = -info.bmHeight;  // top row first
-  request.bmiHeader.biPlanes = 1;
-  request.bmiHeader.biBitCount = 32;
-  request.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO request = TopDownDib(info.bmWidth, info.bmHeight, 32);
   PixelImage result;
   result.width = info.bmWidth;
   result.height = info.bmHeight;
@@ -81,13 +91,7 @@ bool LoadBitmapPixels(int bitmapId, PixelImage& image) {
 
 UniqueBitmap CreateBitmapFromPixels(const PixelImage& image) {
   if (image.width <= 0 || image.height <= 0) return nullptr;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = image.width;
-  info.bmiHeader.biHeight = -image.height;  // top row first
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = TopDownDib(image.width, image.height, 24);
   void* bits = nullptr;
   UniqueBitmap bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
   if (!bitmap || bits == nullptr) return nullptr;

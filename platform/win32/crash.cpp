@@ -87,20 +87,7 @@ LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* info) {
   EndCrashed(cause.Data());
 }
 
-void OnTerminate() {
-  CCrashText cause;
-  cause.Add("an error that nothing handled");
-  if (const std::exception_ptr current = std::current_exception()) {
-    try {
-      std::rethrow_exception(current);
-    } catch (const std::exception& error) {
-      cause.Add(" (").Add(error.what()).Add(")");
-    } catch (...) {
-      cause.Add(" (an exception of unknown type)");
-    }
-  }
-  EndCrashed(cause.Data());
-}
+void OnTerminate() { EndCrashed(CCrashText::UnhandledErrorCause().Data()); }
 
 void OnAbort(int) { EndCrashed("abort"); }
 

@@ -15,23 +15,20 @@ CImageList::~CImageList() {
 // 150 %), from the version of the strip nearest to that, scaled where none
 // has the size exactly.
 bool CImageList::Create(int bitmapId, int cx, int grow, ColorRef mask) {
-  if (m_hImageList != nullptr || cx <= 0) return false;  // one list per object
-  const std::vector<ArtworkVersion> versions = LoadArtworkVersions(bitmapId);
-  if (versions.empty() || versions.front().width % cx != 0) return false;
-  const int count = versions.front().width / cx;
-  const int size = ScaleForDisplay(cx);
-  const ArtworkVersion* nearest = NearestArtwork(versions, count * size, size);
-  if (nearest == nullptr) return false;
+  if (m_hImageList != nullptr) return false;  // one list per object
+  const std::optional<ImageStripChoice> strip = ChooseImageStrip(bitmapId, cx);
+  if (!strip) return false;
 
   HIMAGELIST list = nullptr;
-  if (nearest->width == count * size && nearest->height == size) {
-    list = ::ImageList_LoadImageA(win32::ResourceModule(), win32::ResourceName(nearest->bitmapId),
-                                  size, grow, static_cast<COLORREF>(mask), IMAGE_BITMAP,
+  if (strip->Exact()) {
+    list = ::ImageList_LoadImageA(win32::ResourceModule(), win32::ResourceName(strip->version.bitmapId),
+                                  strip->size, grow, static_cast<COLORREF>(mask), IMAGE_BITMAP,
                                   LR_DEFAULTCOLOR);
   } else {
-    PixelImage strip;
-    if (!win32::LoadBitmapPixels(nearest->bitmapId, strip)) return false;
-    list = win32::CreateScaledImageList(strip, count, size, grow, static_cast<COLORREF>(mask));
+    PixelImage pixels;
+    if (!win32::LoadBitmapPixels(strip->version.bitmapId, pixels)) return false;
+    list = win32::CreateScaledImageList(pixels, strip->count, strip->size, grow,
+                                        static_cast<COLORREF>(mask));
   }
   m_hImageList = win32::ToOpaque<ImageListHandle>(list);
   return list != nullptr;

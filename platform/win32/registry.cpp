@@ -13,18 +13,6 @@ static_assert(static_cast<DWORD>(RegType::Qword) == REG_QWORD);
 static_assert(kErrorSuccess == ERROR_SUCCESS && kErrorFileNotFound == ERROR_FILE_NOT_FOUND);
 static_assert(kErrorInvalidData == ERROR_INVALID_DATA && kErrorMoreData == ERROR_MORE_DATA);
 
-RegKey::~RegKey() { Close(); }
-
-RegKey::RegKey(RegKey&& other) noexcept : m_hKey(std::exchange(other.m_hKey, nullptr)) {}
-
-RegKey& RegKey::operator=(RegKey&& other) noexcept {
-  if (this != &other) {
-    Close();
-    m_hKey = std::exchange(other.m_hKey, nullptr);
-  }
-  return *this;
-}
-
 long RegKey::CreateForRead(RegRoot root, const std::string& path) {
   Close();
   HKEY key = nullptr;
