@@ -24,4 +24,4 @@ CLoadedPackage::CLoadedPackage(std::string folder, SectionKeys keys)
         LoadBifSections(m_astrBifFiles, bifFileCount, m_astrSectionNames, m_sections, keys);
 }
 
-CLoadedPackage::~CLoadedPackage() { DeleteAllSections(m_sections); }
+CLoadedPackage::~CLoadedPackage() = default;

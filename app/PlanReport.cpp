@@ -30,11 +30,11 @@ void WritePlanJson(JsonWriter& json, const std::vector<PlannedCopy>& copies) {
   json.BeginArray();
   for (const PlannedCopy& copy : copies) {
     json.BeginObject();
-    WriteText(json, "file", copy.step->bifFile);
-    WriteText(json, "section", copy.step->section);
-    WriteText(json, "kind", StepKindName(copy.step->kind));
-    WriteText(json, "name", copy.step->plan.rowName);
-    WriteText(json, "source", copy.step->plan.source);
+    WriteText(json, "file", copy.step.bifFile);
+    WriteText(json, "section", copy.step.section);
+    WriteText(json, "kind", StepKindName(copy.step.kind));
+    WriteText(json, "name", copy.step.plan.rowName);
+    WriteText(json, "source", copy.step.plan.source);
     if (copy.size >= 0) json.Key("size").Unsigned(static_cast<std::uint64_t>(copy.size));
     WriteText(json, "root", copy.root);
     WriteText(json, "destination", copy.destination);
@@ -53,7 +53,7 @@ std::string FormatPlanText(const std::string& packageDir, const std::vector<std:
   std::map<PlanAction, int> counts;
   for (const PlannedCopy& copy : copies) {
     ++counts[copy.action];
-    const SetupStep& step = *copy.step;
+    const SetupStep& step = copy.step;
     std::string line = PadRight(PlanActionName(copy.action), 10) +
                        PadLeft(copy.size >= 0 ? std::to_string(copy.size) : "", 10) + "  [" +
                        step.section + "] " + PadRight(StepKindName(step.kind), 11) + " " +

@@ -25,11 +25,10 @@ CTolvaneDlg::CTolvaneDlg(CWnd* pParent) : CZelkDialog(IDD_TOLVANE_DIALOG, pParen
   m_bLaunchTool = 0;
   m_nSectionCount = 0;
   m_nFileCount = 0;
-  m_pSections = new CBifSectionList(kSectionListBlockSize);
+  m_pSections = std::make_unique<CBifSectionList>(kSectionListBlockSize);
   m_strCommonAppData = GetCommonAppDataFolder();
 }
 
-// Releasing the descriptions is DestroyWindow's job.
 CTolvaneDlg::~CTolvaneDlg() = default;
 
 void CTolvaneDlg::DoDataExchange(CDataExchange* pDX) {

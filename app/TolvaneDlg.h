@@ -93,7 +93,7 @@ class CTolvaneDlg : public CZelkDialog {
   int m_nSectionCount = 0;
   std::vector<std::string> m_astrBifFiles;
   std::vector<std::string> m_astrSectionNames;
-  CBifSectionList* m_pSections = nullptr;  // owned, with every section in it
+  std::unique_ptr<CBifSectionList> m_pSections;
 
   // How copies are made: the shell's copy, which shows its own error boxes.
   CopyMethod m_copyMethod = CopyMethod::Shell;

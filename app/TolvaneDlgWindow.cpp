@@ -36,10 +36,8 @@ IconHandle CTolvaneDlg::OnQueryDragIcon() { return m_hIcon; }
 void CTolvaneDlg::OnFileListItemChanging(std::intptr_t* pResult) { *pResult = 1; }
 
 bool CTolvaneDlg::DestroyWindow() {
-  if (m_pSections != nullptr) {
-    DeleteAllSections(*m_pSections);
-    delete m_pSections;
-    m_pSections = nullptr;
-  }
+  // The descriptions go with the window; a dialog that never ran lets its
+  // list go when it is destroyed itself.
+  if (m_pSections) DeleteAllSections(*m_pSections);
   return CZelkDialog::DestroyWindow();
 }

@@ -131,25 +131,26 @@ std::string JoinUnderRoot(const std::string& root, const std::string& relPath) {
   return root + "\\" + relPath;
 }
 
-bool PlanInstallFile(const std::string& packageDir, std::string relPath,
-                     const std::vector<std::string>& roots, FileCopyPlan& plan) {
-  plan = FileCopyPlan();
-  if (relPath.empty()) return false;
+std::optional<FileCopyPlan> PlanInstallFile(const std::string& packageDir, std::string relPath,
+                                            const std::vector<std::string>& roots) {
+  if (relPath.empty()) return std::nullopt;
+  FileCopyPlan plan;
   ReplaceAll(relPath, ".\\", "\\");
   plan.rowName = FileNameOf(relPath);
   plan.source = JoinUnderRoot(packageDir, plan.rowName);
   plan.refusal = CheckRelativePath(relPath);
   if (plan.refusal == InstallRefusal::None) plan.refusal = CheckSource(plan.source);
-  if (plan.refusal != InstallRefusal::None) return true;
+  if (plan.refusal != InstallRefusal::None) return plan;
   for (const std::string& root : roots) plan.destinations.push_back(JoinUnderRoot(root, relPath));
-  return true;
+  return plan;
 }
 
-bool PlanInstallBifFile(const std::string& packageDir, const std::string& bifFile,
-                        const std::string& couplerType, const std::vector<std::string>& roots,
-                        FileCopyPlan& plan) {
-  plan = FileCopyPlan();
-  if (bifFile.empty()) return false;
+std::optional<FileCopyPlan> PlanInstallBifFile(const std::string& packageDir,
+                                               const std::string& bifFile,
+                                               const std::string& couplerType,
+                                               const std::vector<std::string>& roots) {
+  if (bifFile.empty()) return std::nullopt;
+  FileCopyPlan plan;
   plan.rowName = FileNameOf(bifFile);
   std::string sourceName = plan.rowName;
   ReplaceAll(sourceName, ".\\", "\\");
@@ -157,10 +158,10 @@ bool PlanInstallBifFile(const std::string& packageDir, const std::string& bifFil
   plan.refusal = CheckRelativePath(plan.rowName);
   if (plan.refusal == InstallRefusal::None) plan.refusal = CheckCouplerType(couplerType);
   if (plan.refusal == InstallRefusal::None) plan.refusal = CheckSource(plan.source);
-  if (plan.refusal != InstallRefusal::None) return true;
+  if (plan.refusal != InstallRefusal::None) return plan;
   for (const std::string& root : roots) {
     plan.destinations.push_back(FormatText("%s\\bus\\%s\\info\\%s", root.c_str(),
                                            couplerType.c_str(), plan.rowName.c_str()));
   }
-  return true;
+  return plan;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,15 +35,16 @@ struct FileCopyPlan {
   InstallRefusal refusal = InstallRefusal::None;
 };
 
-// The plan for a path named by a description (FW, FWL, PARAM). False when the
-// value is empty: nothing to do.
-bool PlanInstallFile(const std::string& packageDir, std::string relPath,
-                     const std::vector<std::string>& roots, FileCopyPlan& plan);
+// The plan for a path named by a description (FW, FWL, PARAM); nullopt when
+// the value is empty: nothing to do.
+std::optional<FileCopyPlan> PlanInstallFile(const std::string& packageDir, std::string relPath,
+                                            const std::vector<std::string>& roots);
 
 // The plan for the description file itself, into bus\<type>\info\ of each root.
-bool PlanInstallBifFile(const std::string& packageDir, const std::string& bifFile,
-                        const std::string& couplerType, const std::vector<std::string>& roots,
-                        FileCopyPlan& plan);
+std::optional<FileCopyPlan> PlanInstallBifFile(const std::string& packageDir,
+                                               const std::string& bifFile,
+                                               const std::string& couplerType,
+                                               const std::vector<std::string>& roots);
 
 // What a destination of an accepted plan is refused for: a path the system
 // cannot take, counting the temporary file that is written beside it.

@@ -42,17 +42,17 @@ std::optional<SetupStep> MakeBifFileStep(const std::string& packageDir, const st
                                          const std::string& couplerType,
                                          const std::vector<std::string>& roots,
                                          const std::string& section) {
-  SetupStep step{bifFile, section, StepKind::Description, {}};
-  if (!PlanInstallBifFile(packageDir, bifFile, couplerType, roots, step.plan)) return std::nullopt;
-  return step;
+  std::optional<FileCopyPlan> plan = PlanInstallBifFile(packageDir, bifFile, couplerType, roots);
+  if (!plan) return std::nullopt;
+  return SetupStep{bifFile, section, StepKind::Description, std::move(*plan)};
 }
 
 std::optional<SetupStep> MakeFileStep(const std::string& packageDir, const std::string& relPath,
                                       const std::vector<std::string>& roots, StepKind kind,
                                       const std::string& bifFile, const std::string& section) {
-  SetupStep step{bifFile, section, kind, {}};
-  if (!PlanInstallFile(packageDir, relPath, roots, step.plan)) return std::nullopt;
-  return step;
+  std::optional<FileCopyPlan> plan = PlanInstallFile(packageDir, relPath, roots);
+  if (!plan) return std::nullopt;
+  return SetupStep{bifFile, section, kind, std::move(*plan)};
 }
 
 std::vector<SetupStep> ListSetupSteps(const std::string& packageDir,
@@ -95,7 +95,7 @@ std::vector<PlannedCopy> PlanSetup(const std::vector<SetupStep>& steps,
     const std::int64_t size = FileSize(step.plan.source);
     for (std::size_t i = 0; i < roots.size(); ++i) {
       PlannedCopy copy;
-      copy.step = &step;
+      copy.step = step;
       copy.root = roots[i];
       copy.size = size;
       if (step.plan.refusal != InstallRefusal::None) {

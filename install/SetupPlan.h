@@ -54,7 +54,7 @@ const char* PlanActionName(PlanAction action);
 
 // One copy of the dry run: one file into one root.
 struct PlannedCopy {
-  const SetupStep* step = nullptr;
+  SetupStep step;
   std::string root;
   std::string destination;  // "" when the step is refused
   std::int64_t size = -1;   // the source's size; -1 when it cannot be read
@@ -64,6 +64,5 @@ struct PlannedCopy {
 
 // For each step and each root, in Setup's order. A destination that an
 // earlier step of the same run fills counts as filled by it. Only looks.
-// The steps must outlive the result.
 std::vector<PlannedCopy> PlanSetup(const std::vector<SetupStep>& steps,
                                    const std::vector<std::string>& roots);

@@ -14,9 +14,9 @@ struct BrushDeleter {
 };
 using UniqueBrush = std::unique_ptr<BrushObject, BrushDeleter>;
 
-// The state shared by the kit's colour controls; TDerived is the control
-// class, TBase the platform control it extends.
-template <class TDerived, class TBase>
+// The state shared by the kit's colour controls; TBase is the platform
+// control they extend.
+template <class TBase>
 class CTemplateZelkControl : public TBase {
  public:
   CTemplateZelkControl() = default;
@@ -32,7 +32,7 @@ class CTemplateZelkControl : public TBase {
   CursorHandle m_hHoverCursor = nullptr;  // not owned
 };
 
-class CZelkStatic : public CTemplateZelkControl<CZelkStatic, CStatic> {
+class CZelkStatic : public CTemplateZelkControl<CStatic> {
  public:
   CZelkStatic();
   ~CZelkStatic() override;

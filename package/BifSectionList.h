@@ -1,107 +1,72 @@
-// The dialog's list of loaded descriptions, head first. It holds raw
-// pointers and does not delete the objects: whoever empties it does
-// (DeleteAllSections).
+// The dialog's list of loaded descriptions, head first. It owns them: they
+// go with the list, or earlier with DeleteAllSections.
 #pragma once
 
 #include "package/BifSection.h"
 
 #include <cstddef>
 #include <iterator>
+#include <memory>
+#include <utility>
+#include <vector>
 
 class CBifSectionList {
-  struct Node {
-    CBifSection* item;
-    Node* next;
-  };
+  using Items = std::vector<std::unique_ptr<CBifSection>>;
 
  public:
-  // Position of an element, null after the last one (as the framework's list).
-  using POSITION = const Node*;
-
+  // Walks the descriptions as pointers, head first, as the wizard reads them.
   class const_iterator {
    public:
     using iterator_category = std::forward_iterator_tag;
     using value_type = CBifSection*;
     using difference_type = std::ptrdiff_t;
-    using pointer = CBifSection* const*;
-    using reference = CBifSection* const&;
+    using pointer = void;
+    using reference = CBifSection*;
 
-    explicit const_iterator(const Node* node = nullptr) : m_node(node) {}
-    reference operator*() const { return m_node->item; }
+    explicit const_iterator(Items::const_iterator at) : m_at(at) {}
+    CBifSection* operator*() const { return m_at->get(); }
     const_iterator& operator++() {
-      m_node = m_node->next;
+      ++m_at;
       return *this;
     }
     const_iterator operator++(int) {
       const_iterator before = *this;
-      m_node = m_node->next;
+      ++m_at;
       return before;
     }
-    bool operator==(const const_iterator& other) const { return m_node == other.m_node; }
-    bool operator!=(const const_iterator& other) const { return m_node != other.m_node; }
+    bool operator==(const const_iterator& other) const { return m_at == other.m_at; }
+    bool operator!=(const const_iterator& other) const { return m_at != other.m_at; }
 
    private:
-    const Node* m_node;
+    Items::const_iterator m_at;
   };
 
-  // The block size is how many nodes the framework's list allocates at a
-  // time; here it is only a hint and nodes are allocated one by one.
-  explicit CBifSectionList(int blockSize = 10) { static_cast<void>(blockSize); }
-  ~CBifSectionList() {
-    while (m_head != nullptr) RemoveHead();
+  // The block size is how many elements the list makes room for at a time.
+  explicit CBifSectionList(int blockSize = 10) {
+    if (blockSize > 0) m_items.reserve(static_cast<std::size_t>(blockSize));
   }
   CBifSectionList(const CBifSectionList&) = delete;
   CBifSectionList& operator=(const CBifSectionList&) = delete;
 
-  void AddTail(CBifSection* section) {
-    Node* node = new Node{section, nullptr};
-    if (m_tail != nullptr)
-      m_tail->next = node;
-    else
-      m_head = node;
-    m_tail = node;
-    ++m_count;
+  // Takes the description over; an empty pointer adds nothing.
+  void AddTail(std::unique_ptr<CBifSection> section) {
+    if (section) m_items.push_back(std::move(section));
   }
 
   // Precondition: the list is not empty.
-  CBifSection* RemoveHead() {
-    Node* node = m_head;
-    CBifSection* section = node->item;
-    m_head = node->next;
-    if (m_head == nullptr) m_tail = nullptr;
-    delete node;
-    --m_count;
-    return section;
-  }
+  CBifSection* GetHead() const { return m_items.front().get(); }
 
-  // Precondition: the list is not empty.
-  CBifSection* GetHead() const { return m_head->item; }
+  bool IsEmpty() const { return m_items.empty(); }
+  int GetCount() const { return static_cast<int>(m_items.size()); }
 
-  bool IsEmpty() const { return m_count == 0; }
-  int GetCount() const { return m_count; }
+  const_iterator begin() const { return const_iterator(m_items.begin()); }
+  const_iterator end() const { return const_iterator(m_items.end()); }
 
-  POSITION GetHeadPosition() const { return m_head; }
-  // The element at position, and position moved to the next one.
-  CBifSection* GetNext(POSITION& position) const {
-    CBifSection* section = position->item;
-    position = position->next;
-    return section;
-  }
-
-  const_iterator begin() const { return const_iterator(m_head); }
-  const_iterator end() const { return const_iterator(); }
+  void Clear() { m_items.clear(); }
 
  private:
-  Node* m_head = nullptr;
-  Node* m_tail = nullptr;
-  int m_count = 0;
+  Items m_items;
 };
 
-// Removes every element from the head and deletes it (an empty slot is
-// skipped), until the list is empty.
-inline void DeleteAllSections(CBifSectionList& sections) {
-  while (!sections.IsEmpty()) {
-    CBifSection* section = sections.RemoveHead();
-    delete section;
-  }
-}
+// Deletes every description and leaves the list empty.
+inline void DeleteAllSections(CBifSectionList& sections) { sections.Clear(); }

@@ -149,9 +149,10 @@ class CPackageLinter {
     CheckInstalledFile(bifFile, section, "FW", read.GetFwFile());
     CheckInstalledFile(bifFile, section, "FWL", read.GetFwlFile());
     CheckInstalledFile(bifFile, section, "PARAM", read.GetParamFile());
-    FileCopyPlan plan;
-    PlanInstallBifFile(m_strPackageDir, bifFile, read.GetCouplerType(), {}, plan);
-    if (plan.refusal == InstallRefusal::BadCouplerType) Refused(bifFile, section, "FW", plan);
+    const std::optional<FileCopyPlan> plan =
+        PlanInstallBifFile(m_strPackageDir, bifFile, read.GetCouplerType(), {});
+    if (plan && plan->refusal == InstallRefusal::BadCouplerType)
+      Refused(bifFile, section, "FW", *plan);
     // A name the reader made by splitting at '#', or the cut end of a list of
     // names, is no section of the file: reporting it once is enough.
     if (read.GetCouplerType().empty() && m_sectionsOfFile.count(AsciiUpper(section)) != 0)
@@ -194,9 +195,8 @@ class CPackageLinter {
       for (const char* key : {"FW", "FWL", "PARAM"}) {
         std::string value = ReadWholeValue(bifFile, unread.names[i], key);
         NormalizePath(value);
-        FileCopyPlan plan;
-        if (PlanInstallFile(m_strPackageDir, value, {}, plan))
-          m_filesOfUnreadSections.insert(AsciiUpper(plan.rowName));
+        if (const std::optional<FileCopyPlan> plan = PlanInstallFile(m_strPackageDir, value, {}))
+          m_filesOfUnreadSections.insert(AsciiUpper(plan->rowName));
       }
     }
     if (looked < unread.names.size()) m_bUnreadSectionsNotLookedAt = true;
@@ -232,8 +232,9 @@ class CPackageLinter {
 
   void CheckInstalledFile(const std::string& bifFile, const std::string& section,
                           const std::string& key, const std::string& value) {
-    FileCopyPlan plan;
-    if (!PlanInstallFile(m_strPackageDir, value, {}, plan)) return;
+    const std::optional<FileCopyPlan> planned = PlanInstallFile(m_strPackageDir, value, {});
+    if (!planned) return;
+    const FileCopyPlan& plan = *planned;
     const std::string wanted = AsciiUpper(plan.rowName);
     m_namedFiles.insert(wanted);
     if (plan.refusal != InstallRefusal::None && plan.refusal != InstallRefusal::SourceMissing) {

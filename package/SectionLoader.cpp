@@ -103,9 +103,7 @@ int LoadBifSections(const std::vector<std::string>& bifFiles, int fileCount,
         read.ReadSection(path, sectionNames[j]);
       else
         read.ReadSetupKeys(path, sectionNames[j]);
-      auto copy = std::make_unique<CBifSection>(read);
-      sections.AddTail(copy.get());
-      copy.release();
+      sections.AddTail(std::make_unique<CBifSection>(read));
     }
     start += static_cast<std::size_t>(added);
   }

@@ -6,6 +6,7 @@
 #include "platform/types.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // GetFileAttributesA: false when the path cannot be examined.
@@ -38,7 +39,7 @@ class CFileFind {
 
  private:
   struct State;
-  State* m_pState;
+  std::unique_ptr<State> m_pState;
 };
 
 // SHFileOperationA(FO_COPY) of one source path to one destination path with

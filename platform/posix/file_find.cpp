@@ -76,7 +76,7 @@ struct CFileFind::State {
   bool stepped = false;  // FindNextFile was called: matches[next - 1] is current
 };
 
-CFileFind::CFileFind() : m_pState(nullptr) {}
+CFileFind::CFileFind() = default;
 
 CFileFind::~CFileFind() { Close(); }
 
@@ -96,7 +96,7 @@ bool CFileFind::FindFile(const std::string& pattern) {
   if (hostFolder.empty()) hostFolder = ".";
   std::vector<Match> matches = ReadMatches(hostFolder, wildcard);
   if (matches.empty()) return false;
-  m_pState = new State;
+  m_pState = std::make_unique<State>();
   m_pState->root = MakeAbsoluteAppPath(folder);
   m_pState->matches = std::move(matches);
   return true;
@@ -109,10 +109,7 @@ bool CFileFind::FindNextFile() {
   return m_pState->next < m_pState->matches.size();
 }
 
-void CFileFind::Close() {
-  delete m_pState;
-  m_pState = nullptr;
-}
+void CFileFind::Close() { m_pState.reset(); }
 
 bool CFileFind::IsDirectory() const {
   return m_pState != nullptr && m_pState->stepped &&

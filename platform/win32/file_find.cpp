@@ -59,12 +59,9 @@ bool SkipToLongNameMatch(HANDLE find, WIN32_FIND_DATAA& data, const std::string&
 
 }  // namespace
 
-CFileFind::CFileFind() : m_pState(new State) {}
+CFileFind::CFileFind() : m_pState(std::make_unique<State>()) {}
 
-CFileFind::~CFileFind() {
-  Close();
-  delete m_pState;
-}
+CFileFind::~CFileFind() { Close(); }
 
 bool CFileFind::FindFile(const std::string& pattern) {
   Close();

@@ -64,8 +64,9 @@ TEST_F(InstallRulesTest, FirmwareFilesGoUnderEveryRootOrAreRefused) {
   };
   for (const FileCase& c : cases) {
     SCOPED_TRACE(c.value);
-    FileCopyPlan plan;
-    ASSERT_TRUE(PlanInstallFile(Pkg(), c.value, roots_, plan));
+    const std::optional<FileCopyPlan> planned = PlanInstallFile(Pkg(), c.value, roots_);
+    ASSERT_TRUE(planned);
+    const FileCopyPlan& plan = *planned;
     EXPECT_EQ(c.refusal, plan.refusal);
     EXPECT_EQ(c.rowName, plan.rowName);
     EXPECT_EQ(c.destinations, plan.destinations);
@@ -76,9 +77,8 @@ TEST_F(InstallRulesTest, FirmwareFilesGoUnderEveryRootOrAreRefused) {
 }
 
 TEST_F(InstallRulesTest, EmptyValuesPlanNothing) {
-  FileCopyPlan plan;
-  EXPECT_FALSE(PlanInstallFile(Pkg(), "", roots_, plan));
-  EXPECT_FALSE(PlanInstallBifFile(Pkg(), "", "AB-12", roots_, plan));
+  EXPECT_FALSE(PlanInstallFile(Pkg(), "", roots_));
+  EXPECT_FALSE(PlanInstallBifFile(Pkg(), "", "AB-12", roots_));
 }
 
 struct BifCase {
@@ -101,8 +101,10 @@ TEST_F(InstallRulesTest, DescriptionGoesIntoTheInfoFolderOfItsCouplerType) {
   };
   for (const BifCase& c : cases) {
     SCOPED_TRACE(c.couplerType);
-    FileCopyPlan plan;
-    ASSERT_TRUE(PlanInstallBifFile(Pkg(), Pkg() + "\\a.bif", c.couplerType, roots_, plan));
+    const std::optional<FileCopyPlan> planned =
+        PlanInstallBifFile(Pkg(), Pkg() + "\\a.bif", c.couplerType, roots_);
+    ASSERT_TRUE(planned);
+    const FileCopyPlan& plan = *planned;
     EXPECT_EQ(c.refusal, plan.refusal);
     EXPECT_EQ("a.bif", plan.rowName);
     EXPECT_EQ(c.destinations, plan.destinations);
@@ -134,10 +136,10 @@ TEST_F(InstallRulesTest, DestinationsTooLongForTheSystemAreRefused) {
 }
 
 TEST_F(InstallRulesTest, NoRootsMeansNoDestinations) {
-  FileCopyPlan plan;
-  ASSERT_TRUE(PlanInstallFile(Pkg(), "\\x\\a.hex", {}, plan));
-  EXPECT_EQ(InstallRefusal::None, plan.refusal);
-  EXPECT_TRUE(plan.destinations.empty());
+  const std::optional<FileCopyPlan> plan = PlanInstallFile(Pkg(), "\\x\\a.hex", {});
+  ASSERT_TRUE(plan);
+  EXPECT_EQ(InstallRefusal::None, plan->refusal);
+  EXPECT_TRUE(plan->destinations.empty());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,36 +61,23 @@ TEST(PackageSectionNames, TakesTheFirst256Sections) {
   EXPECT_EQ(names.back(), "S255");
 }
 
-TEST(PackageSectionList, KeepsOrderAndLeavesObjectsToTheOwner) {
+TEST(PackageSectionList, KeepsOrder) {
   CBifSectionList list(10);
   EXPECT_TRUE(list.IsEmpty());
   EXPECT_EQ(list.GetCount(), 0);
-  EXPECT_EQ(list.GetHeadPosition(), nullptr);
+  EXPECT_EQ(list.begin(), list.end());
 
-  CBifSection first;
-  CBifSection second;
-  CBifSection third;
-  list.AddTail(&first);
-  list.AddTail(&second);
-  list.AddTail(&third);
+  std::vector<CBifSection*> added;
+  for (int i = 0; i < 3; ++i) {
+    auto section = std::make_unique<CBifSection>();
+    added.push_back(section.get());
+    list.AddTail(std::move(section));
+  }
+  list.AddTail(nullptr);  // adds nothing
   EXPECT_EQ(list.GetCount(), 3);
-  EXPECT_EQ(list.GetHead(), &first);
-
-  std::vector<CBifSection*> walked;
-  for (CBifSectionList::POSITION pos = list.GetHeadPosition(); pos != nullptr;)
-    walked.push_back(list.GetNext(pos));
-  EXPECT_EQ(walked, (std::vector<CBifSection*>{&first, &second, &third}));
-  walked.assign(list.begin(), list.end());
-  EXPECT_EQ(walked, (std::vector<CBifSection*>{&first, &second, &third}));
-
-  EXPECT_EQ(list.RemoveHead(), &first);
-  EXPECT_EQ(list.RemoveHead(), &second);
-  list.AddTail(&first);
-  EXPECT_EQ(list.RemoveHead(), &third);
-  EXPECT_EQ(list.RemoveHead(), &first);
-  EXPECT_TRUE(list.IsEmpty());
-  // Destroying a non-empty list frees its nodes, not the objects (these live on the stack).
-  list.AddTail(&second);
+  EXPECT_EQ(list.GetHead(), added.front());
+  const std::vector<CBifSection*> walked(list.begin(), list.end());
+  EXPECT_EQ(walked, added);
 }
 
 // Counts destructions, to show that deletion goes through the virtual destructor.
@@ -102,15 +90,18 @@ class CountedSection : public CBifSection {
   int& m_destroyed;
 };
 
-TEST(PackageSectionList, DeleteAllSectionsDeletesEveryObjectAndSkipsEmptySlots) {
+TEST(PackageSectionList, DeletesEveryDescriptionOnceWhenEmptiedOrDestroyed) {
   int destroyed = 0;
-  CBifSectionList list;
-  list.AddTail(new CountedSection(destroyed));
-  list.AddTail(nullptr);
-  list.AddTail(new CountedSection(destroyed));
-  DeleteAllSections(list);
-  EXPECT_EQ(destroyed, 2);
-  EXPECT_TRUE(list.IsEmpty());
+  {
+    CBifSectionList list;
+    list.AddTail(std::make_unique<CountedSection>(destroyed));
+    list.AddTail(std::make_unique<CountedSection>(destroyed));
+    DeleteAllSections(list);
+    EXPECT_EQ(destroyed, 2);
+    EXPECT_TRUE(list.IsEmpty());
+    list.AddTail(std::make_unique<CountedSection>(destroyed));
+  }
+  EXPECT_EQ(destroyed, 3);
 }
 
 TEST(PackageLoader, FileWithoutSectionsContributesNothing) {
@@ -134,8 +125,7 @@ TEST(PackageLoader, LoadsAllFilesInOrderAndEmptiesOnReload) {
                       WriteBif(dir, "three.bif", "[Y]\nHW=3\n[Z]\nHW=4\n[X]\nHW=5\n")};
   Strings names{"stale"};
   CBifSectionList sections;
-  sections.AddTail(new CBifSection);
-  sections.AddTail(nullptr);
+  sections.AddTail(std::make_unique<CBifSection>());
 
   EXPECT_EQ(LoadBifSections(files, 2, names, sections), 5);
   EXPECT_EQ(names, (Strings{"X", "Y", "Y", "Z", "X"}));

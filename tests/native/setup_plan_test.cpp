@@ -13,8 +13,8 @@ namespace {
 
 // One copy of the plan, compared as text.
 std::string Describe(const PlannedCopy& copy) {
-  std::string text = copy.step->section + " " + StepKindName(copy.step->kind) + " " +
-                     copy.step->plan.rowName + " " + PlanActionName(copy.action) + " " +
+  std::string text = copy.step.section + " " + StepKindName(copy.step.kind) + " " +
+                     copy.step.plan.rowName + " " + PlanActionName(copy.action) + " " +
                      std::to_string(copy.size);
   if (copy.action == PlanAction::Refused) return text + " (" + copy.reason + ")";
   if (copy.action == PlanAction::Blocked)

@@ -29,7 +29,6 @@ class TestableDlg : public CTolvaneDlg {
   using CTolvaneDlg::m_hIcon;
   using CTolvaneDlg::m_nFileCount;
   using CTolvaneDlg::m_nSectionCount;
-  using CTolvaneDlg::m_pSections;
   using CTolvaneDlg::m_pSetupRun;
   using CTolvaneDlg::m_stcTitle;
   using CTolvaneDlg::m_strKbrAppPath;
