@@ -45,8 +45,7 @@ std::optional<ImageStripChoice> ChooseImageStrip(int bitmapId, int cx) {
   ImageStripChoice choice;
   choice.count = versions.front().width / cx;
   choice.size = ScaleForDisplay(cx);
-  const ArtworkVersion* nearest =
-      NearestArtwork(versions, choice.count * choice.size, choice.size);
+  const ArtworkVersion* nearest = NearestArtwork(versions, choice.count * choice.size, choice.size);
   if (nearest == nullptr) return std::nullopt;
   choice.version = *nearest;
   return choice;

@@ -27,7 +27,7 @@ WindowObject* ModalOwner(const CDialog& dlg, CWnd* pParent) {
 void CallDriver(CDialog& dlg) {
   // A copy: the driver may replace itself while it runs.
   const headless::ModalDriver driver = headless_state::GetSettings().modalDriver;
-  if (driver) dispatch::Run([&] { driver(dlg); });
+  if (driver) dispatch::Run(&dlg, [&] { driver(dlg); });
 }
 
 }  // namespace
@@ -54,7 +54,7 @@ bool DialogBackend::Create(CDialog& dlg, WindowHandle owner) {
   dlg.AttachHandle(window);
   headless_state::Note("DialogOpen " + std::to_string(dlg.m_nTemplateId));
   bool focusFirst = false;
-  dispatch::Run([&] { focusFirst = dlg.OnInitDialog(); });
+  dispatch::Run(&dlg, [&] { focusFirst = dlg.OnInitDialog(); });
   window = window_store::Find(window);
   if (window == nullptr) return false;  // destroyed while initialising
   if (!dlg.m_bEnded) {
@@ -78,7 +78,7 @@ std::intptr_t DialogBackend::RunModal(CDialog& dlg) {
   if (WindowObject* window = window_store::Find(dlg.GetSafeHwnd()))
     window->style &= ~wstyle::kVisible;
   if (enableOwner && window_store::Find(owner) != nullptr) owner->style &= ~wstyle::kDisabled;
-  dispatch::Run([&] { dlg.DestroyWindow(); });
+  dispatch::Run(&dlg, [&] { dlg.DestroyWindow(); });
   return created ? dlg.m_nModalResult : -1;
 }
 

@@ -45,29 +45,29 @@ CDialog* DialogOf(WindowObject* window) {
 
 bool Command(CDialog& dlg, int id, int notifyCode) {
   bool handled = false;
-  dispatch::Run([&] { handled = dlg.OnCommand(id, notifyCode); });
+  dispatch::Run(&dlg, [&] { handled = dlg.OnCommand(id, notifyCode); });
   return handled;
 }
 
 void SysCommand(CDialog& dlg, unsigned id, std::intptr_t lParam) {
-  if (dispatch::Run([&] { dlg.OnSysCommand(id, lParam); })) DefaultSysCommand(dlg, id);
+  if (dispatch::Run(&dlg, [&] { dlg.OnSysCommand(id, lParam); })) DefaultSysCommand(dlg, id);
 }
 
 bool Notify(CDialog& dlg, int id, int code, std::intptr_t& result) {
   bool handled = false;
-  dispatch::Run([&] { handled = dlg.OnNotify(id, code, result); });
+  dispatch::Run(&dlg, [&] { handled = dlg.OnNotify(id, code, result); });
   return handled;
 }
 
 bool Message(CDialog& dlg, unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
              std::intptr_t& result) {
   bool handled = false;
-  dispatch::Run([&] { handled = dlg.OnMessage(message, wParam, lParam, result); });
+  dispatch::Run(&dlg, [&] { handled = dlg.OnMessage(message, wParam, lParam, result); });
   return handled;
 }
 
 void Paint(CDialog& dlg) {
-  if (!dispatch::Run([&] { dlg.OnPaint(); })) return;
+  if (!dispatch::Run(&dlg, [&] { dlg.OnPaint(); })) return;
   if (WindowObject* window = RecordOf(dlg)) {
     PaintEvent event;
     event.kind = PaintEvent::Kind::DefaultPaint;

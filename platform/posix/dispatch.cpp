@@ -2,13 +2,19 @@
 
 namespace dispatch {
 
-std::vector<bool>& Frames() {
-  static std::vector<bool> frames;
+std::vector<Frame>& Frames() {
+  static std::vector<Frame> frames;
   return frames;
 }
 
-void RequestDefault() {
-  if (!Frames().empty()) Frames().back() = true;
+void RequestDefault(const CWnd* wnd) {
+  std::vector<Frame>& frames = Frames();
+  for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame) {
+    if (frame->wnd == wnd) {
+      frame->wantsDefault = true;
+      return;
+    }
+  }
 }
 
 }  // namespace dispatch

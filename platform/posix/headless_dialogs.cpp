@@ -27,7 +27,7 @@ bool CreateDialog(CDialog& dlg) { return DialogBackend::Create(dlg, nullptr); }
 
 bool Destroy(CDialog& dlg) {
   bool destroyed = false;
-  dispatch::Run([&] { destroyed = dlg.DestroyWindow(); });
+  dispatch::Run(&dlg, [&] { destroyed = dlg.DestroyWindow(); });
   return destroyed;
 }
 

@@ -135,14 +135,14 @@ void Paint(CDialog& dlg) {
 
 IconHandle QueryDragIcon(CDialog& dlg) {
   IconHandle icon = nullptr;
-  if (DialogWindow(dlg) != nullptr) dispatch::Run([&] { icon = dlg.OnQueryDragIcon(); });
+  if (DialogWindow(dlg) != nullptr) dispatch::Run(&dlg, [&] { icon = dlg.OnQueryDragIcon(); });
   return icon;
 }
 
 CtlColorResult ReflectCtlColor(CWnd& control, CtlColorKind kind) {
   CtlColorResult answer;
   const DcHandle dc = gdi_store::CreateDc(window_store::Find(control.GetSafeHwnd()));
-  dispatch::Run([&] { answer.brush = control.OnReflectedCtlColor(dc, kind); });
+  dispatch::Run(&control, [&] { answer.brush = control.OnReflectedCtlColor(dc, kind); });
   if (const DcObject* context = gdi_store::FindDc(dc)) {
     answer.font = context->font;
     answer.textColor = context->textColor;
@@ -155,7 +155,7 @@ CtlColorResult ReflectCtlColor(CWnd& control, CtlColorKind kind) {
 bool MouseDown(CWnd& control, CPoint point) {
   WindowObject* window = window_store::Find(control.GetSafeHwnd());
   if (window == nullptr || window->object != &control || !TakesMouse(window)) return false;
-  dispatch::Run([&] { control.OnLButtonDown(kMkLButton, point); });
+  dispatch::Run(&control, [&] { control.OnLButtonDown(kMkLButton, point); });
   // The default handling: a notifying static tells its dialog (STN_CLICKED).
   window = window_store::Find(window);
   if (window != nullptr && window_store::IsClass(window, "Static") &&
@@ -173,7 +173,7 @@ SetCursorResult SetCursorOver(CWnd& control) {
     answer.reached = true;
     bool setByControl = false;
     const bool wantsDefault = dispatch::Run(
-        [&] { setByControl = control.OnSetCursor(&control, kHtClient, kWmMouseMove); });
+        &control, [&] { setByControl = control.OnSetCursor(&control, kHtClient, kWmMouseMove); });
     answer.handled = setByControl && !wantsDefault;
   }
   // Unhandled, the window class's cursor shows: the arrow, for every class here.

@@ -49,4 +49,4 @@ void CWnd::OnLButtonDown(unsigned, CPoint) {}
 
 bool CWnd::OnSetCursor(CWnd*, unsigned, unsigned) { return false; }
 
-void CWnd::Default() { dispatch::RequestDefault(); }
+void CWnd::Default() { dispatch::RequestDefault(this); }

@@ -21,9 +21,9 @@ bool CImageList::Create(int bitmapId, int cx, int grow, ColorRef mask) {
 
   HIMAGELIST list = nullptr;
   if (strip->Exact()) {
-    list = ::ImageList_LoadImageA(win32::ResourceModule(), win32::ResourceName(strip->version.bitmapId),
-                                  strip->size, grow, static_cast<COLORREF>(mask), IMAGE_BITMAP,
-                                  LR_DEFAULTCOLOR);
+    list = ::ImageList_LoadImageA(win32::ResourceModule(),
+                                  win32::ResourceName(strip->version.bitmapId), strip->size, grow,
+                                  static_cast<COLORREF>(mask), IMAGE_BITMAP, LR_DEFAULTCOLOR);
   } else {
     PixelImage pixels;
     if (!win32::LoadBitmapPixels(strip->version.bitmapId, pixels)) return false;

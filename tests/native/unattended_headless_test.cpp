@@ -103,76 +103,89 @@ TEST_F(UnattendedTest, InstallsIntoEveryToolVerifiedAndExitsZero) {
   ExpectNoWindowNorBox();
 }
 
+class UnattendedExitTest;
+
 struct ExitCase {
   const char* name;
-  std::function<void()> arrange;
+  std::function<void(UnattendedExitTest&)> arrange;
   int code;
   std::string lastReport;  // the line before "Exit code"
 };
 
-TEST_F(UnattendedTest, EveryOutcomeHasItsExitCode) {
-  const std::vector<ExitCase> cases = {
-      {"NoTool", [] {}, kExitNoUpdateTool, "No firmware update tool installed!"},
+class UnattendedExitTest : public UnattendedTest, public ::testing::WithParamInterface<ExitCase> {
+ public:
+  static std::vector<ExitCase> Cases();
+};
+
+std::vector<ExitCase> UnattendedExitTest::Cases() {
+  return {
+      {"NoTool", [](UnattendedExitTest&) {}, kExitNoUpdateTool,
+       "No firmware update tool installed!"},
       {"NoPackageFolder",
-       [this] {
-         SetKbr(Win("kbr"));
-         tempVar_.reset();  // the old value back first, then the new one
-         tempVar_ = std::make_unique<ScopedEnv>("TEMP", Win("elsewhere"));
+       [](UnattendedExitTest& t) {
+         t.SetKbr(t.Win("kbr"));
+         t.tempVar_.reset();  // the old value back first, then the new one
+         t.tempVar_ = std::make_unique<ScopedEnv>("TEMP", t.Win("elsewhere"));
        },
        kExitNothingToInstall, "Nothing to install: the package folder does not exist"},
       {"NoDescription",
-       [this] {
-         SetKbr(Win("kbr"));
-         temp_->WriteFile("elsewhere/FWSetup/a.hex", "A");
-         tempVar_.reset();  // the old value back first, then the new one
-         tempVar_ = std::make_unique<ScopedEnv>("TEMP", Win("elsewhere"));
+       [](UnattendedExitTest& t) {
+         t.SetKbr(t.Win("kbr"));
+         t.temp_->WriteFile("elsewhere/FWSetup/a.hex", "A");
+         t.tempVar_.reset();  // the old value back first, then the new one
+         t.tempVar_ = std::make_unique<ScopedEnv>("TEMP", t.Win("elsewhere"));
        },
        kExitNothingToInstall,
        "Nothing to install: no description file (*.bif) in the package folder"},
       {"NoSection",
-       [this] {
-         SetKbr(Win("kbr"));
-         AddPackageFile("a.bif", "; no section\r\n");
+       [](UnattendedExitTest& t) {
+         t.SetKbr(t.Win("kbr"));
+         t.AddPackageFile("a.bif", "; no section\r\n");
        },
        kExitNothingToInstall, "Nothing to install: no description file holds a section"},
       {"MissingFileIsRefused",
-       [this] {
-         SetKbr(Win("kbr"));
-         AddPackageFile("a.bif", "[X]\r\nFW=.\\bus\\ab-12\\fw\\a.hex\r\nFWL=.\\fwl\\l.hex\r\n");
+       [](UnattendedExitTest& t) {
+         t.SetKbr(t.Win("kbr"));
+         t.AddPackageFile("a.bif", "[X]\r\nFW=.\\bus\\ab-12\\fw\\a.hex\r\nFWL=.\\fwl\\l.hex\r\n");
        },
        kExitFilesFailed, "2 installed, 0 failed, 1 refused"},
       {"UnsafePathIsRefused",
-       [this] {
-         SetKbr(Win("kbr"));
-         AddPackageFile("a.bif", "[X]\r\nFW=.\\bus\\....\\....\\x\\fw\\a.hex\r\n");
+       [](UnattendedExitTest& t) {
+         t.SetKbr(t.Win("kbr"));
+         t.AddPackageFile("a.bif", "[X]\r\nFW=.\\bus\\....\\....\\x\\fw\\a.hex\r\n");
        },
        kExitFilesFailed, "1 installed, 0 failed, 1 refused"},
       {"CopyFails",
-       [this] {
-         SetKbr(Win("kbr"), Win("root"));
-         temp_->WriteFile("root/bus/ab-12/fw", "a file where a folder must be");
+       [](UnattendedExitTest& t) {
+         t.SetKbr(t.Win("kbr"), t.Win("root"));
+         t.temp_->WriteFile("root/bus/ab-12/fw", "a file where a folder must be");
        },
        kExitFilesFailed, "1 installed, 1 failed, 0 refused"},
       {"OneRootOfTwoFails",
-       [this] {
-         SetKbr(Win("kbr"), Win("root"));
-         SetQio(Win("qio"));
-         temp_->WriteFile("qio/bus", "a file where a folder must be");
+       [](UnattendedExitTest& t) {
+         t.SetKbr(t.Win("kbr"), t.Win("root"));
+         t.SetQio(t.Win("qio"));
+         t.temp_->WriteFile("qio/bus", "a file where a folder must be");
        },
        kExitFilesFailed, "0 installed, 2 failed, 0 refused"},
   };
-  for (const ExitCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    c.arrange();
-    EXPECT_EQ(c.code, Run());
-    ASSERT_GE(log_.size(), 3u);
-    EXPECT_EQ(c.lastReport, log_[log_.size() - 3]);
-    EXPECT_EQ("Exit code " + std::to_string(c.code), log_[log_.size() - 2]);
-    ExpectNoWindowNorBox();
-  }
 }
+
+TEST_P(UnattendedExitTest, EveryOutcomeHasItsExitCode) {
+  const ExitCase& c = GetParam();
+  c.arrange(*this);
+  EXPECT_EQ(c.code, Run());
+  ASSERT_GE(log_.size(), 3u);
+  EXPECT_EQ(c.lastReport, log_[log_.size() - 3]);
+  EXPECT_EQ("Exit code " + std::to_string(c.code), log_[log_.size() - 2]);
+  ExpectNoWindowNorBox();
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, UnattendedExitTest,
+                         ::testing::ValuesIn(UnattendedExitTest::Cases()),
+                         [](const ::testing::TestParamInfo<ExitCase>& tested) {
+                           return std::string(tested.param.name);
+                         });
 
 TEST_F(UnattendedTest, FailedAndRefusedFilesSayWhy) {
   SetKbr(Win("kbr"), Win("root"));
@@ -320,9 +333,9 @@ TEST_F(UnattendedTest, LaunchWithNothingToStartIsAFailedStep) {
   EXPECT_EQ("not started: no update tool executable (" + Win("kbr\\KBRUpdate.exe") + " is missing)",
             log_[log_.size() - 3]);
   EXPECT_TRUE(headless::ShellOpens().empty());
-  // A failed install keeps its own code; the launch is still tried.
-  TearDown();
-  SetUp();
+}
+
+TEST_F(UnattendedTest, FailedInstallKeepsItsCodeAndStillLaunches) {
   SetQio(Win("qio"));
   temp_->WriteFile("qio/ZelkUpdate.exe", "tool");
   AddPackageFile("a.bif", "[X]\r\nFW=.\\bus\\ab-12\\fw\\missing.hex\r\n");

@@ -1,11 +1,13 @@
 // Setup, the finish page, Finish with its launch rules, and the window's
 // behaviour outside the flow.
 #include "kit/TextHelpers.h"
+#include "kit/ZelkDialog.h"
 #include "res/resource.h"
 
 #include "tests/support/HeadlessWizard.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -132,8 +134,8 @@ struct LaunchCase {
   const char* launched;  // relative to the temp folder, or ""
 };
 
-TEST_F(SetupTest, FinishLaunchesTheFittingTool) {
-  const std::vector<LaunchCase> cases = {
+std::vector<LaunchCase> LaunchCases() {
+  return {
       {"KBR", true, false, {"ZKBRUPDT.EXE", "KBRUpdate.exe"}, false, {}, "kbr-app\\ZKBRUPDT.EXE"},
       {"old KBR", true, false, {"KBRUpdate.exe"}, false, {116}, "kbr-app\\KBRUpdate.exe"},
       {"KBR without exe", true, false, {}, false, {}, ""},
@@ -143,50 +145,60 @@ TEST_F(SetupTest, FinishLaunchesTheFittingTool) {
       {"both, old KBR", true, true, {"KBRUpdate.exe"}, true, {116, 117}, "kbr-app\\KBRUpdate.exe"},
       {"both without KBR exe", true, true, {}, true, {117}, ""},
   };
-  for (const LaunchCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    if (c.kbr) SetKbr(Win("kbr-app"), Win("kbr-root"));
-    if (c.qio) SetQio(Win("qio-root"));
-    for (const char* exe : c.kbrFiles) temp_->WriteFile(std::string("kbr-app/") + exe, "exe");
-    if (c.qioExe) temp_->WriteFile("qio-root/ZelkUpdate.exe", "exe");
-    TestableDlg& dlg = Open();
-    ASSERT_TRUE(headless::Click(dlg, IDC_BUTTON_SETUP));
-    EXPECT_EQ(LoadStringText(c.kbr ? IDS_LAUNCH_KBR : IDS_LAUNCH_QIO),
-              headless::Text(dlg, IDC_STATIC_LAUNCH));
-    ASSERT_TRUE(headless::Click(dlg, kIdCancel));
-
-    std::vector<int> shown;
-    for (const headless::MessageBoxRecord& box : headless::MessageBoxes()) {
-      shown.push_back(box.stringId);
-      EXPECT_EQ("ZELK KBR Firmware Installer", box.caption);
-      EXPECT_EQ(0x30u, box.type);
-    }
-    EXPECT_EQ(c.messages, shown);
-    const auto& opens = headless::ShellOpens();
-    if (*c.launched) {
-      ASSERT_EQ(1u, opens.size());
-      EXPECT_EQ(Win(c.launched), opens[0].target);
-      EXPECT_EQ(ShowCommand::Hide, opens[0].show);
-    } else {
-      EXPECT_TRUE(opens.empty());
-    }
-    EXPECT_EQ(kIdCancel, headless::ModalResult(dlg));
-  }
 }
 
-TEST_F(SetupTest, UntickedBoxOrEscOnTheWelcomePageLaunchesNothing) {
+class LaunchTest : public SetupTest, public ::testing::WithParamInterface<LaunchCase> {};
+
+TEST_P(LaunchTest, FinishLaunchesTheFittingTool) {
+  const LaunchCase& c = GetParam();
+  if (c.kbr) SetKbr(Win("kbr-app"), Win("kbr-root"));
+  if (c.qio) SetQio(Win("qio-root"));
+  for (const char* exe : c.kbrFiles) temp_->WriteFile(std::string("kbr-app/") + exe, "exe");
+  if (c.qioExe) temp_->WriteFile("qio-root/ZelkUpdate.exe", "exe");
+  TestableDlg& dlg = Open();
+  ASSERT_TRUE(headless::Click(dlg, IDC_BUTTON_SETUP));
+  EXPECT_EQ(LoadStringText(c.kbr ? IDS_LAUNCH_KBR : IDS_LAUNCH_QIO),
+            headless::Text(dlg, IDC_STATIC_LAUNCH));
+  ASSERT_TRUE(headless::Click(dlg, kIdCancel));
+
+  std::vector<int> shown;
+  for (const headless::MessageBoxRecord& box : headless::MessageBoxes()) {
+    shown.push_back(box.stringId);
+    EXPECT_EQ("ZELK KBR Firmware Installer", box.caption);
+    EXPECT_EQ(0x30u, box.type);
+  }
+  EXPECT_EQ(c.messages, shown);
+  const auto& opens = headless::ShellOpens();
+  if (*c.launched) {
+    ASSERT_EQ(1u, opens.size());
+    EXPECT_EQ(Win(c.launched), opens[0].target);
+    EXPECT_EQ(ShowCommand::Hide, opens[0].show);
+  } else {
+    EXPECT_TRUE(opens.empty());
+  }
+  EXPECT_EQ(kIdCancel, headless::ModalResult(dlg));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, LaunchTest, ::testing::ValuesIn(LaunchCases()),
+                         [](const ::testing::TestParamInfo<LaunchCase>& tested) {
+                           std::string name = tested.param.name;
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
+
+TEST_F(SetupTest, EscOnTheWelcomePageLaunchesNothing) {
   SetKbr(Win("kbr-app"), Win("kbr-root"));
   SetQio(Win("qio-root"));
   temp_->WriteFile("kbr-app/ZKBRUPDT.EXE", "exe");
-  {
-    TestableDlg& dlg = Open();
-    ASSERT_TRUE(headless::PressEscape(dlg));
-    EXPECT_TRUE(headless::IsEnded(dlg));
-  }
-  TearDown();
-  SetUp();
+  TestableDlg& dlg = Open();
+  ASSERT_TRUE(headless::PressEscape(dlg));
+  EXPECT_TRUE(headless::IsEnded(dlg));
+  EXPECT_TRUE(headless::MessageBoxes().empty());
+  EXPECT_TRUE(headless::ShellOpens().empty());
+}
+
+TEST_F(SetupTest, UntickedBoxLaunchesNothing) {
   SetKbr(Win("kbr-app"), Win("kbr-root"));
   SetQio(Win("qio-root"));
   temp_->WriteFile("kbr-app/ZKBRUPDT.EXE", "exe");
@@ -256,11 +268,14 @@ TEST_F(WizardTest, DestroyingTwiceFreesTheDescriptionsOnce) {
   headless::Destroy(dlg);
 }
 
-TEST_F(WizardTest, PrivateMessageIsAnsweredWithZero) {
+TEST_F(WizardTest, OnlyTheKitsPrivateMessageIsAnsweredByTheKit) {
   TestableDlg& dlg = Open();
-  const headless::MessageResult result = headless::SendMessage(dlg, 0x0464, 7, 9);
-  EXPECT_TRUE(result.handled);
-  EXPECT_EQ(0, result.result);
+  const headless::MessageResult own = headless::SendMessage(dlg, kWmZelkPrivate, 7, 9);
+  EXPECT_TRUE(own.handled);
+  EXPECT_EQ(0, own.result);
+  // Its neighbours are the application's: the kit leaves them alone.
+  for (const unsigned other : {kWmZelkPrivate - 1, kWmZelkPrivate + 1})
+    EXPECT_FALSE(headless::SendMessage(dlg, other, 7, 9).handled);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The wizard's start: discovery of the update tools and the welcome page in
 // each of its initial states.
+#include "app/ToolDiscovery.h"
 #include "kit/TextHelpers.h"
 #include "res/resource.h"
 
 #include "tests/support/HeadlessWizard.h"
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -32,9 +34,9 @@ struct WelcomeState {
   std::string intro;
 };
 
-TEST_F(WizardTest, WelcomePageInEachInitialState) {
+std::vector<WelcomeState> WelcomeStates() {
   const std::vector<std::string> hint = {"", "", "", ""};
-  const std::vector<WelcomeState> states = {
+  return {
       {"no tool",
        false,
        {{"a.hex", "x"}},
@@ -72,31 +74,44 @@ TEST_F(WizardTest, WelcomePageInEachInitialState) {
        {0, 0},
        IntroNaming(" AB-12")},
   };
-  for (const WelcomeState& state : states) {
-    SCOPED_TRACE(state.name);
-    TearDown();
-    SetUp();
-    if (state.tool) SetKbr(Win("tools\\kbr"));
-    for (const auto& file : state.files) AddPackageFile(file.first, file.second);
-    TestableDlg& dlg = Open();
-
-    EXPECT_EQ(state.hintShown, headless::IsVisible(dlg, IDC_STATIC_HINT));
-    EXPECT_EQ(state.button2, headless::Text(dlg, kIdCancel));
-    EXPECT_EQ(state.setupEnabled, headless::IsEnabled(dlg, IDC_BUTTON_SETUP));
-    EXPECT_TRUE(headless::IsVisible(dlg, IDC_BUTTON_SETUP));
-    EXPECT_EQ(state.rows, headless::RowTexts(dlg, IDC_LIST_FILES));
-    std::vector<int> images;
-    for (const ListRow& row : headless::Rows(dlg, IDC_LIST_FILES)) images.push_back(row.image);
-    EXPECT_EQ(state.images, images);
-    EXPECT_EQ(state.intro, headless::Text(dlg, IDC_STATIC_INTRO));
-    EXPECT_EQ("Welcome to the ZELK KBR Firmware Installer wizard.",
-              headless::Text(dlg, IDC_STATIC_TITLE));
-    EXPECT_FALSE(headless::IsVisible(dlg, IDC_CHECK_LAUNCH));
-    EXPECT_FALSE(headless::IsVisible(dlg, IDC_STATIC_LAUNCH));
-    EXPECT_EQ(0, dlg.m_bLaunchTool);
-    EXPECT_EQ(240, headless::ColumnWidth(dlg, IDC_LIST_FILES));
-  }
 }
+
+std::string CaseName(const char* name) {
+  std::string text = name;
+  for (char& ch : text)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return text;
+}
+
+class WelcomeTest : public WizardTest, public ::testing::WithParamInterface<WelcomeState> {};
+
+TEST_P(WelcomeTest, WelcomePageInEachInitialState) {
+  const WelcomeState& state = GetParam();
+  if (state.tool) SetKbr(Win("tools\\kbr"));
+  for (const auto& file : state.files) AddPackageFile(file.first, file.second);
+  TestableDlg& dlg = Open();
+
+  EXPECT_EQ(state.hintShown, headless::IsVisible(dlg, IDC_STATIC_HINT));
+  EXPECT_EQ(state.button2, headless::Text(dlg, kIdCancel));
+  EXPECT_EQ(state.setupEnabled, headless::IsEnabled(dlg, IDC_BUTTON_SETUP));
+  EXPECT_TRUE(headless::IsVisible(dlg, IDC_BUTTON_SETUP));
+  EXPECT_EQ(state.rows, headless::RowTexts(dlg, IDC_LIST_FILES));
+  std::vector<int> images;
+  for (const ListRow& row : headless::Rows(dlg, IDC_LIST_FILES)) images.push_back(row.image);
+  EXPECT_EQ(state.images, images);
+  EXPECT_EQ(state.intro, headless::Text(dlg, IDC_STATIC_INTRO));
+  EXPECT_EQ("Welcome to the ZELK KBR Firmware Installer wizard.",
+            headless::Text(dlg, IDC_STATIC_TITLE));
+  EXPECT_FALSE(headless::IsVisible(dlg, IDC_CHECK_LAUNCH));
+  EXPECT_FALSE(headless::IsVisible(dlg, IDC_STATIC_LAUNCH));
+  EXPECT_EQ(0, dlg.m_bLaunchTool);
+  EXPECT_EQ(240, headless::ColumnWidth(dlg, IDC_LIST_FILES));
+}
+
+INSTANTIATE_TEST_SUITE_P(States, WelcomeTest, ::testing::ValuesIn(WelcomeStates()),
+                         [](const ::testing::TestParamInfo<WelcomeState>& tested) {
+                           return CaseName(tested.param.name);
+                         });
 
 TEST_F(WizardTest, WithoutToolsThePackageIsNotLookedAtAndTheKeysExistAfterwards) {
   AddPackageFile("a.bif", kOverviewBif);
@@ -119,9 +134,12 @@ struct Discovery {
   std::string kbrRoot, qioRoot;
 };
 
-TEST_F(WizardTest, DiscoveryOfTheUpdateTools) {
-  const std::string fallback = "(common application data)\\ZELK Software\\ZELK-KBR-Firmware";
-  const std::vector<Discovery> cases = {
+// Stands for the KBR tool's root under the common application data folder.
+const char* const kFallback = "(common application data)";
+
+std::vector<Discovery> Discoveries() {
+  const std::string fallback = kFallback;
+  return {
       {"KBR with its root", "C:\\Kbr", "D:\\Fw", "", true, false, "D:\\Fw", ""},
       {"KBR without BusRoot", "C:\\Kbr", "", "", true, false, fallback, ""},
       {"BusRoot without AppPath", "", "D:\\Fw", "", false, false, "", ""},
@@ -129,23 +147,29 @@ TEST_F(WizardTest, DiscoveryOfTheUpdateTools) {
       {"QIO only", "", "", "E:\\Qio", false, true, "", "E:\\Qio"},
       {"both", "C:\\Kbr", "D:\\Fw", "E:\\Qio", true, true, "D:\\Fw", "E:\\Qio"},
   };
-  for (const Discovery& c : cases) {
-    SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    SetKbr(c.appPath, c.busRoot);
-    if (*c.qioValue) SetQio(c.qioValue);
-    TestableDlg& dlg = Open();
-    EXPECT_EQ(c.kbr, dlg.m_bKbrTool);
-    EXPECT_EQ(c.qio, dlg.m_bQioTool);
-    EXPECT_EQ(c.kbr || c.qio, dlg.m_bToolFound);
-    std::string kbrRoot = c.kbrRoot;
-    if (kbrRoot == fallback) kbrRoot = Win("ProgramData") + "\\ZELK Software\\ZELK-KBR-Firmware";
-    EXPECT_EQ(kbrRoot, dlg.m_strKbrBusRoot);
-    EXPECT_EQ(c.qioRoot, dlg.m_strQioBusRoot);
-    EXPECT_EQ(c.qioRoot, dlg.m_strQioRoot);
-  }
 }
+
+class DiscoveryTest : public WizardTest, public ::testing::WithParamInterface<Discovery> {};
+
+TEST_P(DiscoveryTest, FindsTheUpdateToolsAndTheirRoots) {
+  const Discovery& c = GetParam();
+  SetKbr(c.appPath, c.busRoot);
+  if (*c.qioValue) SetQio(c.qioValue);
+  const UpdateTools tools = DiscoverUpdateTools(GetCommonAppDataFolder());
+  EXPECT_EQ(c.kbr, tools.bKbrTool);
+  EXPECT_EQ(c.qio, tools.bQioTool);
+  EXPECT_EQ(c.kbr || c.qio, tools.Found());
+  std::string kbrRoot = c.kbrRoot;
+  if (kbrRoot == kFallback) kbrRoot = Win("ProgramData") + "\\ZELK Software\\ZELK-KBR-Firmware";
+  EXPECT_EQ(kbrRoot, tools.strKbrBusRoot);
+  EXPECT_EQ(c.qioRoot, tools.strQioBusRoot);
+  EXPECT_EQ(c.qioRoot, tools.strQioRoot);
+}
+
+INSTANTIATE_TEST_SUITE_P(Registry, DiscoveryTest, ::testing::ValuesIn(Discoveries()),
+                         [](const ::testing::TestParamInfo<Discovery>& tested) {
+                           return CaseName(tested.param.name);
+                         });
 
 TEST_F(WizardTest, CommonAppDataWithDoubledSeparatorIsMended) {
   headless::SetSpecialFolder(kCsidlCommonAppData, "C:\\\\ProgramData");
