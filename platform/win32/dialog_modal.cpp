@@ -37,15 +37,15 @@ namespace {
 
 // Messages whose result the dialog procedure returns itself; every other
 // result goes through DWLP_MSGRESULT.
+// The colour requests of the controls, WM_CTLCOLORMSGBOX to WM_CTLCOLORSTATIC
+// (one number each, in the order of CtlColorKind: see above).
+bool IsCtlColorMessage(UINT message) {
+  return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC;
+}
+
 bool ReturnsResultDirectly(UINT message) {
+  if (IsCtlColorMessage(message)) return true;
   switch (message) {
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
     case WM_COMPAREITEM:
     case WM_VKEYTOITEM:
     case WM_CHARTOITEM:
@@ -211,24 +211,17 @@ INT_PTR DialogBackend::DispatchToObject(CDialog& dlg, HWND hwnd, UINT message, W
       if (icon == nullptr || frame.DefaultRequested()) return FALSE;
       return reinterpret_cast<INT_PTR>(Native(icon));
     }
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC: {
-      // Reflected to the control's object, which owns its colours.
-      CWnd* control = CWnd::FromHandlePermanent(win32::ToOpaque<WindowHandle>(lParam));
-      if (control != nullptr && control != &dlg) {
-        const BrushHandle brush = ReflectCtlColor(*control, reinterpret_cast<HWND>(lParam),
-                                                  reinterpret_cast<HDC>(wParam), message);
-        if (brush != nullptr) return reinterpret_cast<INT_PTR>(Native(brush));
-      }
-      break;
-    }
     default:
       break;
+  }
+  if (IsCtlColorMessage(message)) {
+    // Reflected to the control's object, which owns its colours.
+    CWnd* control = CWnd::FromHandlePermanent(win32::ToOpaque<WindowHandle>(lParam));
+    if (control != nullptr && control != &dlg) {
+      const BrushHandle brush = ReflectCtlColor(*control, reinterpret_cast<HWND>(lParam),
+                                                reinterpret_cast<HDC>(wParam), message);
+      if (brush != nullptr) return reinterpret_cast<INT_PTR>(Native(brush));
+    }
   }
   std::intptr_t result = 0;
   const bool handled = dlg.OnMessage(message, wParam, lParam, result);

@@ -38,8 +38,7 @@ class NestingDialog : public CDialog {
     button.SubclassDlgItem(IDC_BUTTON_SETUP, *this);
     ShowWindow(ShowCommand::Show);  // the mouse reaches only what is shown
     SendSysCommand(kScClose);
-    // Still open here unless the close went through; end it either way.
-    if (!closed) EndDialog(kIdOk);
+    EndUnlessClosed();
     return true;
   }
 
@@ -64,6 +63,9 @@ class NestingDialog : public CDialog {
 #ifdef _WIN32
   HWND Hwnd(const CWindow& window) const { return reinterpret_cast<HWND>(window.GetSafeHwnd()); }
   void SendSysCommand(unsigned id) { ::SendMessageA(Hwnd(*this), WM_SYSCOMMAND, id, 0); }
+  // The default close posts its cancel command; this OK comes after it, and
+  // ends the dialog only when no close was on its way.
+  void EndUnlessClosed() { ::PostMessageA(Hwnd(*this), WM_COMMAND, kIdOk, 0); }
   bool SendSetCursorToButton() {
     const HWND target = Hwnd(button);
     return ::SendMessageA(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
@@ -71,6 +73,10 @@ class NestingDialog : public CDialog {
   }
 #else
   void SendSysCommand(unsigned id) { headless::SendSysCommand(*this, id); }
+  // The default close has ended the dialog already, if it came.
+  void EndUnlessClosed() {
+    if (!closed) EndDialog(kIdOk);
+  }
   bool SendSetCursorToButton() { return headless::SetCursorOver(button).handled; }
 #endif
 };
