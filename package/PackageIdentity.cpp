@@ -15,9 +15,13 @@ std::string FileNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+bool IsPlainFile(const std::string& path) { return PathExists(path) && !PathIsDirectory(path); }
+
+}  // namespace
+
 // ASCII letters only, so that the identity does not depend on the code page
 // of the machine that computes it.
-std::string IdentityName(const std::string& path) {
+std::string PackageIdentityName(const std::string& path) {
   std::string name = AnsiToUtf8(FileNameOf(path));
   for (char& ch : name) {
     if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
@@ -25,17 +29,13 @@ std::string IdentityName(const std::string& path) {
   return name;
 }
 
-bool IsPlainFile(const std::string& path) { return PathExists(path) && !PathIsDirectory(path); }
-
-}  // namespace
-
 std::vector<std::string> PackageIdentityFiles(const std::string& packageDir,
                                               const std::vector<std::string>& bifFiles,
                                               const std::vector<DescriptionFiles>& descriptions) {
   std::vector<std::string> files;
   std::set<std::string> names;
   auto add = [&](const std::string& path) {
-    if (IsPlainFile(path) && names.insert(IdentityName(path)).second) files.push_back(path);
+    if (IsPlainFile(path) && names.insert(PackageIdentityName(path)).second) files.push_back(path);
   };
   for (const std::string& bifFile : bifFiles) add(bifFile);
   for (const SetupStep& step : ListSetupSteps(packageDir, descriptions, {})) add(step.plan.source);
@@ -47,7 +47,7 @@ std::optional<PackageIdentity> ComputePackageIdentity(const std::vector<std::str
   for (const std::string& path : files) {
     const std::optional<FileDigest> digest = DigestOfFile(path);
     if (!digest) return std::nullopt;
-    identity.files.push_back({IdentityName(path), path, digest->size, digest->sha256});
+    identity.files.push_back({PackageIdentityName(path), path, digest->size, digest->sha256});
   }
   std::sort(
       identity.files.begin(), identity.files.end(),

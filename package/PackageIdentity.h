@@ -37,6 +37,9 @@ struct PackageIdentity {
   std::string ShortHex() const { return Hex().substr(0, 16); }
 };
 
+// The name under which a file is hashed: its file name in UTF-8, a-z upper-cased.
+std::string PackageIdentityName(const std::string& path);
+
 // The files that make up the package: full paths, each once (by upper-cased
 // name), in no particular order. bifFiles are the description files' full
 // paths as the scan found them.

@@ -1,0 +1,247 @@
+// Receipts and --verify: what an install that put everything in place leaves
+// in each root, and the check of a package (or of the receipts alone)
+// against what the roots hold.
+#include "app/CommandLine.h"
+#include "app/InstallReceipts.h"
+#include "app/Receipt.h"
+#include "app/Unattended.h"
+#include "app/Verify.h"
+#include "platform/headless.h"
+
+#include "tests/support/HeadlessWizard.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+Receipt SampleReceipt() {
+  Receipt receipt;
+  receipt.packageIdentity = std::string(60, 'a') + "0123";
+  receipt.programVersion = "4.0.BETA3";
+  receipt.installedAt = "2026-12-15T12:00:00Z";
+  receipt.root = "C:\\f\xFCr\\root";  // "für" in the ANSI code page
+  receipt.files = {{"C:\\f\xFCr\\root\\bus\\a.hex", 10, std::string(64, 'b')},
+                   {"C:\\f\xFCr\\root\\bus\\AB\\info\\a.bif", 0, std::string(64, 'c')}};
+  return receipt;
+}
+
+TEST(Receipt, RoundTripsThroughItsJson) {
+  const Receipt receipt = SampleReceipt();
+  const std::string text = FormatReceipt(receipt);
+  EXPECT_NE(std::string::npos, text.find("\"schemaVersion\": 1"));
+  EXPECT_NE(std::string::npos, text.find("f\xC3\xBCr"));  // UTF-8 in the file
+  std::string error;
+  const std::optional<Receipt> read = ParseReceipt(text, error);
+  ASSERT_TRUE(read) << error;
+  EXPECT_TRUE(read->SameContent(receipt));
+  EXPECT_EQ(receipt.installedAt, read->installedAt);
+  EXPECT_EQ("tolvane-receipt-aaaaaaaaaaaaaaaa.json", ReceiptFileName(receipt.packageIdentity));
+  EXPECT_EQ("1970-01-01T00:00:00.000Z", UtcTimestamp(0));
+  EXPECT_EQ("2026-12-15T12:17:10.042Z", UtcTimestamp(1797337030042));
+}
+
+TEST(Receipt, RefusesWhatIsNotAReceiptOfItsSchema) {
+  const std::string good = FormatReceipt(SampleReceipt());
+  const auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string text = good;
+    const std::string::size_type at = text.find(from);
+    EXPECT_NE(std::string::npos, at) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+  };
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"not JSON", "{\"schemaVersion\": 1,"},
+      {"an array", "[1]"},
+      {"another schema", replaced("\"schemaVersion\": 1", "\"schemaVersion\": 2")},
+      {"schema as text", replaced("\"schemaVersion\": 1", "\"schemaVersion\": \"1\"")},
+      {"short identity", replaced(std::string(60, 'a') + "0123", "abc")},
+      {"upper-case digest", replaced(std::string(64, 'b'), std::string(64, 'B'))},
+      {"negative size", replaced("\"size\": 10", "\"size\": -10")},
+      {"size as text", replaced("\"size\": 10", "\"size\": \"10\"")},
+      {"no destination", replaced("\"destination\"", "\"where\"")},
+      {"destination outside the code page",
+       replaced("f\xC3\xBCr\\\\root\\\\bus\\\\a.hex", "\xE2\x82\xAD")},
+      {"files not an array", replaced("\"files\": [", "\"files\": {\"x\": [") + "}"},
+  };
+  for (const auto& [what, text] : cases) {
+    std::string error;
+    EXPECT_FALSE(ParseReceipt(text, error)) << what;
+    EXPECT_FALSE(error.empty()) << what;
+  }
+}
+
+class ReceiptInstallTest : public WizardTest {
+ protected:
+  void SetUp() override {
+    WizardTest::SetUp();
+    AddPackageFile("a.bif", "[X]\r\nFW=.\\bus\\ab-12\\fw\\a.hex\r\n");
+    AddPackageFile("a.hex", "firmware A");
+    SetKbr(Win("kbr"), Win("r1"));
+    SetQio(Win("r2"));
+  }
+  int Install() {
+    UnattendedOptions options;
+    options.strLogPath = Win("install.log");
+    return RunUnattended(options);
+  }
+  std::vector<std::string> Receipts(const std::string& root) const {
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(Host(root).c_str())) {
+      while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.rfind("tolvane-receipt-", 0) == 0) names.push_back(name);
+      }
+      ::closedir(dir);
+    }
+    return names;
+  }
+  Receipt ReadOnly(const std::string& root) const {
+    const std::vector<std::string> names = Receipts(root);
+    EXPECT_EQ(1u, names.size()) << root;
+    std::string error;
+    const std::optional<Receipt> receipt =
+        names.empty() ? std::nullopt : ParseReceipt(temp_->ReadFile(root + "/" + names[0]), error);
+    EXPECT_TRUE(receipt) << error;
+    return receipt.value_or(Receipt{});
+  }
+  static std::int64_t ModifiedNs(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return -1;
+    return status.st_mtim.tv_sec * 1000000000LL + status.st_mtim.tv_nsec;
+  }
+};
+
+TEST_F(ReceiptInstallTest, AWholeInstallLeavesAReceiptInEveryRoot) {
+  ASSERT_EQ(kExitOk, Install());
+  for (const char* root : {"r1", "r2"}) {
+    const Receipt receipt = ReadOnly(root);
+    EXPECT_EQ(Win(root), receipt.root);
+    EXPECT_EQ("4.0.BETA3", receipt.programVersion);
+    ASSERT_EQ(2u, receipt.files.size());
+    EXPECT_EQ(Win(root) + "\\bus\\AB-12\\info\\a.bif", receipt.files[0].destination);
+    EXPECT_EQ(Win(root) + "\\bus\\ab-12\\fw\\a.hex", receipt.files[1].destination);
+    EXPECT_EQ(10, receipt.files[1].size);
+    EXPECT_EQ(CSha256::ToHex(CSha256::Of("firmware A")), receipt.files[1].sha256);
+    EXPECT_EQ("tolvane-receipt-" + receipt.packageIdentity.substr(0, 16) + ".json",
+              Receipts(root)[0]);
+  }
+  EXPECT_NE(std::string::npos, temp_->ReadFile("install.log").find("wrote      receipt "));
+}
+
+TEST_F(ReceiptInstallTest, NoReceiptUnlessEveryFileWasInstalled) {
+  AddPackageFile("b.bif", "[Y]\r\nFW=..\\b.hex\r\n");  // refused
+  AddPackageFile("b.hex", "b");
+  EXPECT_EQ(kExitFilesFailed, Install());
+  EXPECT_TRUE(Receipts("r1").empty());
+  EXPECT_TRUE(Receipts("r2").empty());
+}
+
+TEST_F(ReceiptInstallTest, ReRunKeepsTheReceiptAndAnotherPackageAddsItsOwn) {
+  ASSERT_EQ(kExitOk, Install());
+  const std::string first = Receipts("r1")[0];
+  const std::int64_t written = ModifiedNs(Host("r1/" + first));
+  // The same package again: nothing is written, the receipt included.
+  ASSERT_EQ(kExitOk, Install());
+  EXPECT_EQ(written, ModifiedNs(Host("r1/" + first)));
+  EXPECT_NE(std::string::npos, temp_->ReadFile("install.log").find("kept       receipt "));
+  // A damaged receipt of the same package is replaced whole.
+  temp_->WriteFile("r1/" + first, "{");
+  ASSERT_EQ(kExitOk, Install());
+  EXPECT_EQ(ReadOnly("r2").packageIdentity, ReadOnly("r1").packageIdentity);
+  // Another package keeps the first one's receipt beside its own.
+  AddPackageFile("a.hex", "firmware A, version 2");
+  ASSERT_EQ(kExitOk, Install());
+  const std::vector<std::string> names = Receipts("r1");
+  ASSERT_EQ(2u, names.size());
+  EXPECT_TRUE(names[0] == first || names[1] == first);
+}
+
+// --verify's answer for a state of the roots, against the package and
+// against the receipts alone.
+TEST_F(ReceiptInstallTest, VerifyTellsInstalledFromChangedAndMissing) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    int code;
+    std::vector<std::string> problems;  // "<state> <path relative to the test folder>"
+  };
+  const std::vector<Case> cases = {
+      {"complete", [] {}, kExitOk, {}},
+      {"one byte changed",
+       [&] { temp_->WriteFile("r2/bus/ab-12/fw/a.hex", "firmware B"); },
+       kExitNotInstalled,
+       {"different r2\\bus\\ab-12\\fw\\a.hex"}},
+      {"one missing",
+       [&] { std::remove(Host("r1/bus/AB-12/info/a.bif").c_str()); },
+       kExitNotInstalled,
+       {"missing r1\\bus\\AB-12\\info\\a.bif"}},
+  };
+  const std::vector<std::string> roots = {Win("r1"), Win("r2")};
+  const auto describe = [&](const VerifyReport& report) {
+    std::vector<std::string> lines;
+    for (const VerifyProblem& problem : report.problems)
+      lines.push_back(VerifyStateName(problem.state) + std::string(" ") +
+                      problem.path.substr(Win("").size()));
+    return lines;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(kExitOk, Install());  // puts back what the last case changed
+    c.change();
+    const VerifyReport package = VerifyAgainstPackage(Win("FWSetup"), roots);
+    EXPECT_EQ(c.problems, describe(package));
+    EXPECT_EQ(4u, package.checked);
+    const VerifyReport receipts = VerifyAgainstReceipts(roots);
+    EXPECT_EQ(c.problems, describe(receipts));
+    EXPECT_EQ(4u, receipts.checked);
+    EXPECT_EQ(c.code, RunCommandLine({"--verify"}));
+    EXPECT_EQ(c.code, RunCommandLine({"/VERIFY", Win("FWSetup"), "/JSON"}));
+    EXPECT_EQ(c.code, RunCommandLine({"--verify", "--receipt"}));
+  }
+}
+
+TEST_F(ReceiptInstallTest, VerifyAgainstReceiptsNeedsNoPackageAndTakesTheLatest) {
+  EXPECT_EQ(kExitNotInstalled, RunCommandLine({"--verify", "--receipt"}));  // none yet
+  ASSERT_EQ(kExitOk, Install());
+  // A second package that installs the same destination with other bytes.
+  AddPackageFile("a.hex", "firmware A, version 2");
+  ASSERT_EQ(kExitOk, Install());
+  temp_->WriteFile("FWSetup/a.hex", "gone");
+  std::remove(Host("FWSetup/a.bif").c_str());
+  EXPECT_EQ(kExitOk, RunCommandLine({"--verify", "--receipt"}));
+  // A receipt that cannot be read is a finding of its own.
+  temp_->WriteFile("r2/tolvane-receipt-0000000000000000.json", "[]");
+  const VerifyReport report = VerifyAgainstReceipts({Win("r1"), Win("r2")});
+  ASSERT_EQ(1u, report.problems.size());
+  EXPECT_EQ(VerifyState::BadReceipt, report.problems[0].state);
+}
+
+TEST_F(WizardTest, VerifyWithoutAnUpdateTool) {
+  EXPECT_EQ(kExitNoUpdateTool, RunCommandLine({"--verify", "--receipt"}));
+  AddPackageFile("a.bif", "[X]\r\nFW=a.hex\r\n");
+  EXPECT_EQ(kExitNoUpdateTool, RunCommandLine({"--verify"}));
+  // Only looked: not even the tools' registry keys were made.
+  EXPECT_FALSE(registry_admin::KeyExists(RegRoot::CurrentUser, "Software\\ZELK Software"));
+}
+
+TEST_F(ReceiptInstallTest, VerifyOnlyLooksAndKnowsItsUsage) {
+  EXPECT_EQ(kExitFolderUnreadable, RunCommandLine({"--verify", Win("missing")}));
+  temp_->MakeFolder("empty");
+  EXPECT_EQ(kExitNothingToInstall, RunCommandLine({"--verify", Win("empty")}));
+  EXPECT_EQ(kExitNotInstalled, RunCommandLine({"--verify"}));
+  EXPECT_FALSE(temp_->Exists("r1"));
+  EXPECT_FALSE(temp_->Exists("r2"));
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--receipt"},
+                                             {"--verify", "--receipt", Win("FWSetup")},
+                                             {"--verify", "--plan"},
+                                             {"/S", "--verify"}}) {
+    EXPECT_EQ(kExitUsage, RunCommandLine(args)) << args[0];
+  }
+}
+
+}  // namespace
