@@ -132,6 +132,14 @@ VerifyReport VerifyAgainstReceipts(const std::vector<std::string>& roots) {
         expected[key] = &file;
       }
     }
+    for (const ReadReceipt& read : receipts) {
+      if (!read.receipt) continue;
+      VerifiedReceipt verified{read.path, read.receipt->packageIdentity, read.receipt->installedAt,
+                               true};
+      for (const ReceiptFile& file : read.receipt->files)
+        verified.current = verified.current && expected[MakeUpperAnsi(file.destination)] == &file;
+      report.receipts.push_back(std::move(verified));
+    }
     for (const std::string& key : order) {
       ++report.checked;
       if (std::optional<VerifyProblem> problem = CheckAgainstReceipt(root, *expected[key]))
@@ -143,6 +151,10 @@ VerifyReport VerifyAgainstReceipts(const std::vector<std::string>& roots) {
 
 std::string FormatVerifyText(const VerifyReport& report) {
   std::string text;
+  for (const VerifiedReceipt& receipt : report.receipts) {
+    text += "receipt    " + receipt.path + ": package " + receipt.packageIdentity + ", installed " +
+            receipt.installedAt + (receipt.current ? "\n" : ", superseded\n");
+  }
   for (const VerifyProblem& problem : report.problems) {
     text += PadRight(VerifyStateName(problem.state), 11) + problem.path;
     if (!problem.reason.empty()) text += ": " + problem.reason;
@@ -152,6 +164,8 @@ std::string FormatVerifyText(const VerifyReport& report) {
           std::to_string(report.roots.size()) + (report.roots.size() == 1 ? " root: " : " roots: ");
   if (report.Installed())
     text += "installed, every file in place\n";
+  else if (report.problems.empty())
+    text += "not installed, nothing to check\n";
   else
     text += "not installed, " + std::to_string(report.problems.size()) +
             (report.problems.size() == 1 ? " problem\n" : " problems\n");
@@ -168,6 +182,18 @@ std::string FormatVerifyJson(const VerifyReport& report, const std::string& pack
   json.Key("roots").BeginArray();
   for (const std::string& root : report.roots) json.String(AnsiToUtf8(root));
   json.EndArray();
+  if (receipts) {
+    json.Key("receipts").BeginArray();
+    for (const VerifiedReceipt& receipt : report.receipts) {
+      json.BeginObject(true);
+      json.Key("path").String(AnsiToUtf8(receipt.path));
+      json.Key("packageIdentity").String(receipt.packageIdentity);
+      json.Key("installedAt").String(receipt.installedAt);
+      json.Key("current").Bool(receipt.current);
+      json.EndObject();
+    }
+    json.EndArray();
+  }
   json.Key("checked").Unsigned(report.checked);
   json.Key("installed").Bool(report.Installed());
   json.Key("problems").BeginArray();

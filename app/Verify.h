@@ -26,8 +26,19 @@ struct VerifyProblem {
   std::string reason;  // what more there is to say ("" when nothing)
 };
 
+// --receipt: a receipt that was read, and whether it still tells what its
+// files should hold (a later install of another package may have replaced
+// some of them).
+struct VerifiedReceipt {
+  std::string path;
+  std::string packageIdentity;
+  std::string installedAt;
+  bool current = true;  // no file of it is listed by a later receipt
+};
+
 struct VerifyReport {
   std::vector<std::string> roots;
+  std::vector<VerifiedReceipt> receipts;
   std::size_t checked = 0;  // destinations looked at
   std::vector<VerifyProblem> problems;
   bool Installed() const { return problems.empty() && checked > 0; }

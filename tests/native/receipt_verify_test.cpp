@@ -213,6 +213,12 @@ TEST_F(ReceiptInstallTest, VerifyAgainstReceiptsNeedsNoPackageAndTakesTheLatest)
   temp_->WriteFile("FWSetup/a.hex", "gone");
   std::remove(Host("FWSetup/a.bif").c_str());
   EXPECT_EQ(kExitOk, RunCommandLine({"--verify", "--receipt"}));
+  // The first package's receipt is kept, but a later one speaks for its files.
+  const VerifyReport both = VerifyAgainstReceipts({Win("r1")});
+  ASSERT_EQ(2u, both.receipts.size());
+  EXPECT_FALSE(both.receipts[0].current);
+  EXPECT_TRUE(both.receipts[1].current);
+  EXPECT_LT(both.receipts[0].installedAt, both.receipts[1].installedAt);
   // A receipt that cannot be read is a finding of its own.
   temp_->WriteFile("r2/tolvane-receipt-0000000000000000.json", "[]");
   const VerifyReport report = VerifyAgainstReceipts({Win("r1"), Win("r2")});
