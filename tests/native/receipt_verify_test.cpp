@@ -7,6 +7,7 @@
 #include "app/Unattended.h"
 #include "app/Verify.h"
 #include "platform/headless.h"
+#include "res/resource.h"
 
 #include "tests/support/HeadlessWizard.h"
 
@@ -133,7 +134,7 @@ TEST_F(ReceiptInstallTest, AWholeInstallLeavesAReceiptInEveryRoot) {
 }
 
 TEST_F(ReceiptInstallTest, NoReceiptUnlessEveryFileWasInstalled) {
-  AddPackageFile("b.bif", "[Y]\r\nFW=..\\b.hex\r\n");  // refused
+  AddPackageFile("b.bif", "[Y]\r\nFW=C:\\b.hex\r\n");  // refused: a drive
   AddPackageFile("b.hex", "b");
   EXPECT_EQ(kExitFilesFailed, Install());
   EXPECT_TRUE(Receipts("r1").empty());
@@ -158,6 +159,22 @@ TEST_F(ReceiptInstallTest, ReRunKeepsTheReceiptAndAnotherPackageAddsItsOwn) {
   const std::vector<std::string> names = Receipts("r1");
   ASSERT_EQ(2u, names.size());
   EXPECT_TRUE(names[0] == first || names[1] == first);
+}
+
+TEST_F(ReceiptInstallTest, TheWizardWritesItOnlyWhenEveryRowEndedInstalled) {
+  TestableDlg& dlg = Open();
+  ASSERT_TRUE(headless::Click(dlg, IDC_BUTTON_SETUP));
+  EXPECT_EQ(ReadOnly("r1").packageIdentity, ReadOnly("r2").packageIdentity);
+  EXPECT_EQ(kExitOk, RunCommandLine({"--verify", "--receipt"}));
+
+  // A file that fails in one root: no receipt for this package anywhere.
+  AddPackageFile("a.hex", "firmware A, version 2");
+  std::remove(Host("r2/bus/ab-12/fw/a.hex").c_str());
+  temp_->WriteFile("r2/bus/ab-12/fw/a.hex/blocker", "a folder where the file must go");
+  TestableDlg& again = Open();
+  ASSERT_TRUE(headless::Click(again, IDC_BUTTON_SETUP));
+  EXPECT_EQ(1u, Receipts("r1").size());
+  EXPECT_EQ(1u, Receipts("r2").size());
 }
 
 // --verify's answer for a state of the roots, against the package and
