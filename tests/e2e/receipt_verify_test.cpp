@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,14 @@ std::vector<std::string> ReceiptsIn(const std::string& folder) {
     if (StartsWith(file, "tolvane-receipt-")) names.push_back(file);
   }
   return names;
+}
+
+// A receipt without its time: what a rewrite of the same install keeps.
+std::string WithoutTime(const std::optional<std::string>& receipt) {
+  std::string text = receipt.value_or("<missing>");
+  const std::string::size_type at = text.find("\"installedAt\"");
+  if (at != std::string::npos) text.erase(at, text.find('\n', at) - at);
+  return text;
 }
 
 class ReceiptVerifyTest : public CommandLineTest {
@@ -93,7 +102,7 @@ TEST_F(ReceiptVerifyTest, VerifyExitCodesAgainstThePackageAndTheReceipts) {
       for (const std::string& line : run.output) {
         if (StartsWith(line, "missing") || StartsWith(line, "different")) {
           ++findings;
-          EXPECT_EQ(c.line, line);
+          EXPECT_TRUE(StartsWith(line, c.line)) << line;  // the receipt adds the sizes
         }
       }
       EXPECT_EQ(c.line.empty() ? 0 : 1, findings);
@@ -136,10 +145,11 @@ TEST_F(ReceiptVerifyTest, ReceiptOfTheSamePackageIsReplacedAndOthersAreKept) {
   const std::vector<std::string> first = ReceiptsIn(scenario.Path("roots\\kbr"));
   ASSERT_EQ(1u, first.size());
   const std::string receipt = scenario.Path("roots\\kbr\\" + first[0]);
-  const std::string written = ReadBytes(receipt).value_or("");
+  std::string written = ReadBytes(receipt).value_or("");
   ASSERT_TRUE(WriteBytes(receipt, "{}"));
   ASSERT_EQ(kOk, Install());
-  EXPECT_EQ(written, ReadBytes(receipt).value_or(""));
+  EXPECT_EQ(WithoutTime(written), WithoutTime(ReadBytes(receipt)));
+  written = ReadBytes(receipt).value_or("");
   // Another package: its own receipt beside the first one.
   scenario.AddPackageFile("a.hex", SampleBytes("a newer firmware"));
   ASSERT_EQ(kOk, Install());
