@@ -5,9 +5,10 @@
 #   B: xcopy of the same firmware files into two folders, one command each
 # in turn, and a re-run of /S over the installed package (R). Then the
 # detection checks over the installed package: --verify against the package
-# (V) and --verify --receipt (VR), beside what a plain script would do: a
-# listing of both roots (`dir /s`, D) and a byte comparison of the package's
-# firmware files with xcopy's two copies (`fc /b`, F). Prints the median of
+# (V) and --verify --receipt (VR), beside a listing of both roots (`dir /s`,
+# D, which reads no byte) and xcopy's copy of the same files (B). Wine's
+# `fc /b` answers 0 without comparing (even for files that differ), so it
+# cannot serve as the byte-comparing reference here. Prints the median of
 # each and the medians of the ratios paired round by round.
 #   bench/win/unattended_bench.sh [FILES] [MEGABYTES_PER_FILE] [ROUNDS] [EXE]
 # FILES description files with one section each, naming one firmware file of
@@ -48,7 +49,7 @@ wineserver -p >/dev/null 2>&1 || true
 
 now() { date +%s%N; }
 ms() { echo $((($2 - $1) / 1000000)); }
-declare -a timesA timesB timesR timesV timesVR timesD timesF
+declare -a timesA timesB timesR timesV timesVR timesD
 for ((r = 0; r < rounds; ++r)); do
   rm -rf "$work/Root1" "$work/Root2" "$work/X1" "$work/X2"
   sync
@@ -74,15 +75,9 @@ for ((r = 0; r < rounds; ++r)); do
   t5=$(now)
   "$wine" cmd /c 'dir /s C:\Bench\Root1 C:\Bench\Root2 >nul' >/dev/null 2>&1
   t6=$(now)
-  "$wine" cmd /c 'fc /b C:\Bench\Temp\FWSetup\*.hex C:\Bench\X1\*.hex >nul && fc /b C:\Bench\Temp\FWSetup\*.hex C:\Bench\X2\*.hex >nul' >/dev/null 2>&1 || {
-    echo "fc found the copies different" >&2
-    exit 1
-  }
-  t7=$(now)
   timesV+=("$(ms "$t3" "$t4")")
   timesVR+=("$(ms "$t4" "$t5")")
   timesD+=("$(ms "$t5" "$t6")")
-  timesF+=("$(ms "$t6" "$t7")")
   timesA+=("$(ms "$t0" "$t1")")
   timesB+=("$(ms "$t1" "$t2")")
   timesR+=("$(ms "$t2" "$t3")")
@@ -92,12 +87,12 @@ done
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
 ratios=()
 rerun=()
-verifyF=()
-receiptF=()
+verifyB=()
+receiptB=()
 verifyD=()
 for ((r = 0; r < rounds; ++r)); do
-  verifyF+=("$(awk -v a="${timesV[r]}" -v b="${timesF[r]}" 'BEGIN {printf "%.3f", a/b}')")
-  receiptF+=("$(awk -v a="${timesVR[r]}" -v b="${timesF[r]}" 'BEGIN {printf "%.3f", a/b}')")
+  verifyB+=("$(awk -v a="${timesV[r]}" -v b="${timesB[r]}" 'BEGIN {printf "%.3f", a/b}')")
+  receiptB+=("$(awk -v a="${timesVR[r]}" -v b="${timesB[r]}" 'BEGIN {printf "%.3f", a/b}')")
   verifyD+=("$(awk -v a="${timesV[r]}" -v b="${timesD[r]}" 'BEGIN {printf "%.3f", a/b}')")
   ratios+=("$(awk -v a="${timesA[r]}" -v b="${timesB[r]}" 'BEGIN {printf "%.3f", a/b}')")
   rerun+=("$(awk -v a="${timesR[r]}" -v b="${timesA[r]}" 'BEGIN {printf "%.3f", a/b}')")
@@ -109,9 +104,8 @@ echo "R  Tolvane.exe /S (re-run)      median $(median "${timesR[@]}") ms   (${ti
 echo "V  Tolvane.exe --verify           median $(median "${timesV[@]}") ms   (${timesV[*]})"
 echo "VR Tolvane.exe --verify --receipt median $(median "${timesVR[@]}") ms   (${timesVR[*]})"
 echo "D  dir /s of both roots          median $(median "${timesD[@]}") ms   (${timesD[*]})"
-echo "F  fc /b against both copies     median $(median "${timesF[@]}") ms   (${timesF[*]})"
 echo "A/B paired: median $(median "${ratios[@]}")   (${ratios[*]})"
-echo "V/F paired: median $(median "${verifyF[@]}")   (${verifyF[*]})"
-echo "VR/F paired: median $(median "${receiptF[@]}")   (${receiptF[*]})"
+echo "V/B paired: median $(median "${verifyB[@]}")   (${verifyB[*]})"
+echo "VR/B paired: median $(median "${receiptB[@]}")   (${receiptB[*]})"
 echo "V/D paired: median $(median "${verifyD[@]}")   (${verifyD[*]})"
 echo "R/A paired: median $(median "${rerun[@]}")   (${rerun[*]})"
