@@ -106,20 +106,22 @@ TEST_F(ReceiptInstallTest, ReRunKeepsTheReceiptAndAnotherPackageAddsItsOwn) {
   EXPECT_TRUE(names[0] == first || names[1] == first);
 }
 
-TEST_F(ReceiptInstallTest, TheWizardWritesItOnlyWhenEveryRowEndedInstalled) {
+TEST_F(ReceiptInstallTest, TheWizardWritesItWhenEveryRowEndedInstalled) {
   TestableDlg& dlg = Open();
   ASSERT_TRUE(headless::Click(dlg, IDC_BUTTON_SETUP));
   EXPECT_EQ(ReadOnly("r1").packageIdentity, ReadOnly("r2").packageIdentity);
   EXPECT_EQ(kExitOk, RunCommandLine({"--verify", "--receipt"}));
+}
 
-  // A file that fails in one root: no receipt for this package anywhere.
-  AddPackageFile("a.hex", "firmware A, version 2");
-  std::remove(Host("r2/bus/ab-12/fw/a.hex").c_str());
+TEST_F(ReceiptInstallTest, TheWizardWritesNoneWhenARowFailed) {
+  // A folder where the firmware must go in the second root: its row fails,
+  // and no root gets a receipt, not even the first, where everything went in.
   temp_->WriteFile("r2/bus/ab-12/fw/a.hex/blocker", "a folder where the file must go");
-  TestableDlg& again = Open();
-  ASSERT_TRUE(headless::Click(again, IDC_BUTTON_SETUP));
-  EXPECT_EQ(1u, Receipts("r1").size());
-  EXPECT_EQ(1u, Receipts("r2").size());
+  TestableDlg& dlg = Open();
+  ASSERT_TRUE(headless::Click(dlg, IDC_BUTTON_SETUP));
+  EXPECT_EQ("firmware A", temp_->ReadFile("r1/bus/ab-12/fw/a.hex"));
+  EXPECT_TRUE(Receipts("r1").empty());
+  EXPECT_TRUE(Receipts("r2").empty());
 }
 
 // --verify's answer for a state of the roots, against the package and
