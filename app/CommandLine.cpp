@@ -3,6 +3,7 @@
 #include "app/Inspect.h"
 #include "app/PlanReport.h"
 #include "app/Unattended.h"
+#include "app/Verify.h"
 #include "install/PackageScan.h"
 #include "platform/console.h"
 
@@ -20,17 +21,23 @@ const char* const kUsage =
     "  /LAUNCH, --launch       with /S: start the update tool afterwards, as Finish does\n"
     "  /PLAN, --plan [FOLDER]  print what Setup would do, without doing it (FOLDER:\n"
     "                          the package folder, default %TEMP%\\FWSetup)\n"
-    "  /JSON, --json           with --plan: print the plan as JSON\n"
+    "  /JSON, --json           with --plan or --verify: print the report as JSON\n"
     "  /INSPECT, --inspect FOLDER\n"
     "                          print how the package in FOLDER is read, with the plan\n"
     "                          and the problems found in it, as JSON\n"
     "  /STRICT, --strict       with --inspect: exit with 6 when problems were found\n"
+    "  /VERIFY, --verify [FOLDER]\n"
+    "                          check that every file of the package in FOLDER (default\n"
+    "                          %TEMP%\\FWSetup) is in place, byte for byte, in every root\n"
+    "  /RECEIPT, --receipt     with --verify: check against the receipts of earlier\n"
+    "                          installs instead of the package\n"
     "  /?, /HELP, --help       show this help\n"
     "Options also take the forms /NAME=VALUE and --name=VALUE.\n"
     "Exit codes: 0 done; 1 some files failed or were refused; 2 no update tool\n"
     "installed; 3 nothing to install; 4 the log cannot be written; 5 the folder\n"
     "cannot be read; 6 problems found (--strict); 7 the update tool could not be\n"
-    "started (--launch); 64 bad usage; 70 the program crashed.\n";
+    "started (--launch); 8 not installed (--verify); 64 bad usage; 70 the program\n"
+    "crashed.\n";
 
 // One argument taken apart: "--name[=value]" or "/NAME[=value]".
 struct OptionArg {
@@ -62,7 +69,7 @@ std::optional<OptionArg> SplitOption(const std::string& arg) {
   return option;
 }
 
-enum class Opt { Help, Silent, Log, Launch, Plan, Json, Inspect, Strict, Unknown };
+enum class Opt { Help, Silent, Log, Launch, Plan, Json, Inspect, Strict, Verify, Receipt, Unknown };
 
 Opt OptionOf(const std::string& name) {
   if (name == "help" || name == "?" || name == "h") return Opt::Help;
@@ -73,6 +80,8 @@ Opt OptionOf(const std::string& name) {
   if (name == "json") return Opt::Json;
   if (name == "inspect") return Opt::Inspect;
   if (name == "strict") return Opt::Strict;
+  if (name == "verify") return Opt::Verify;
+  if (name == "receipt") return Opt::Receipt;
   return Opt::Unknown;
 }
 
@@ -92,6 +101,9 @@ struct Request {
   std::optional<std::string> log;
   std::optional<std::string> inspect;
   std::optional<std::string> planFolder;
+  bool verify = false;
+  bool receipt = false;
+  std::optional<std::string> verifyFolder;
 };
 
 int Usage(const std::string& problem) {
@@ -111,7 +123,8 @@ std::string Parse(const std::vector<std::string>& args, Request& request) {
       if (i + 1 < args.size() && (required || !IsKnownOption(args[i + 1]))) return args[++i];
       return std::nullopt;
     };
-    const bool takesValue = which == Opt::Log || which == Opt::Inspect || which == Opt::Plan;
+    const bool takesValue =
+        which == Opt::Log || which == Opt::Inspect || which == Opt::Plan || which == Opt::Verify;
     if (!takesValue && option->value) return args[i] + " takes no value";
     switch (which) {
       case Opt::Help:
@@ -141,16 +154,27 @@ std::string Parse(const std::vector<std::string>& args, Request& request) {
         request.plan = true;
         request.planFolder = takeValue(false);
         break;
+      case Opt::Verify:
+        request.verify = true;
+        request.verifyFolder = takeValue(false);
+        break;
+      case Opt::Receipt:
+        request.receipt = true;
+        break;
       case Opt::Unknown:
         return "unknown option " + args[i];
     }
   }
-  const int modes = int(request.silent) + int(request.plan) + int(request.inspect.has_value());
+  const int modes = int(request.silent) + int(request.plan) + int(request.inspect.has_value()) +
+                    int(request.verify);
   if (request.help) return "";
   if ((request.log || request.launch) && !request.silent) return "--log and --launch go with /S";
-  if (request.json && !request.plan) return "--json goes with --plan";
+  if (request.json && !request.plan && !request.verify)
+    return "--json goes with --plan or --verify";
+  if (request.receipt && !request.verify) return "--receipt goes with --verify";
+  if (request.receipt && request.verifyFolder) return "--verify --receipt takes no FOLDER";
   if (request.strict && !request.inspect) return "--strict goes with --inspect";
-  if (modes != 1) return "give exactly one of /S, --plan and --inspect";
+  if (modes != 1) return "give exactly one of /S, --plan, --inspect and --verify";
   return "";
 }
 
@@ -172,5 +196,8 @@ int RunCommandLine(const std::vector<std::string>& args) {
     return RunUnattended(options);
   }
   if (request.plan) return RunPlan(request.planFolder.value_or(GetPackageFolder()), request.json);
+  if (request.verify)
+    return RunVerify(request.verifyFolder.value_or(GetPackageFolder()), request.receipt,
+                     request.json);
   return RunInspect(*request.inspect, request.strict);
 }

@@ -16,6 +16,7 @@ constexpr int kExitLogFailed = 4;         // the log cannot be written
 constexpr int kExitFolderUnreadable = 5;  // --inspect / --plan: the folder cannot be read
 constexpr int kExitProblemsFound = 6;     // --inspect --strict: the linter found problems
 constexpr int kExitLaunchFailed = 7;      // --launch: no update tool could be started
+constexpr int kExitNotInstalled = 8;      // --verify: a file is missing or different
 constexpr int kExitUsage = 64;            // bad usage
 
 // Runs the command the arguments name; returns the process exit code.

@@ -2,7 +2,9 @@
 // turns to the finish page; Finish (or Cancel) may start the update tool.
 #include "app/TolvaneDlg.h"
 
+#include "app/InstallReceipts.h"
 #include "app/LaunchRules.h"
+#include "app/LoadedPackage.h"
 #include "install/SetupRun.h"
 #include "kit/FileSystem.h"
 #include "kit/TextHelpers.h"
@@ -34,6 +36,10 @@ void CTolvaneDlg::RunSetup() {
       InstallFile(pSection->GetFwlFile());
       InstallFile(pSection->GetParamFile());
     }
+    // Every row ended installed: each root gets the package's receipt.
+    if (m_pSetupRun && InstalledWhole(m_pSetupRun->Verdicts(), m_astrBifFiles))
+      RecordInstall(m_strPackageDir, m_astrBifFiles, DescriptionsOf(*m_pSections),
+                    GetInstallRoots());
   }
   ShowDlgItem(IDC_STATIC_HINT, false);
   ShowDlgItem(IDC_BUTTON_SETUP, false);

@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/InstallLog.h"
+#include "app/InstallReceipts.h"
 #include "app/LaunchRules.h"
 #include "app/LoadedPackage.h"
 #include "app/ToolDiscovery.h"
@@ -125,10 +126,29 @@ class CUnattendedSetup {
       }
     }
     const bool allInstalled = LogFiles(run.Verdicts());
+    // Only a package installed whole gets its receipts.
+    const bool recorded = allInstalled && allSectionsRead &&
+                          LogReceipts(RecordInstall(package.Folder(), package.BifFiles(),
+                                                    package.Descriptions(), run.Roots()));
     m_log.Line(std::to_string(steps[CopyResult::Installed]) + " installed, " +
                std::to_string(steps[CopyResult::Failed]) + " failed, " +
                std::to_string(steps[CopyResult::Refused]) + " refused");
-    return allInstalled && allSectionsRead ? kExitOk : kExitFilesFailed;
+    return recorded ? kExitOk : kExitFilesFailed;
+  }
+
+  // True when every root has its receipt.
+  bool LogReceipts(const std::vector<ReceiptOutcome>& outcomes) {
+    bool written = true;
+    for (const ReceiptOutcome& outcome : outcomes) {
+      if (!outcome.error.empty()) {
+        written = false;
+        m_log.Line("failed     receipt " + outcome.path + ": " + outcome.error);
+      } else {
+        m_log.Line(std::string(outcome.unchanged ? "kept       receipt " : "wrote      receipt ") +
+                   outcome.path);
+      }
+    }
+    return written;
   }
 
   // The package's description files that are refused before any reading,

@@ -3,8 +3,13 @@
 # one run, side by side: each round clears the firmware roots, then runs
 #   A: Tolvane.exe /S (every copy verified) into the two tools' roots
 #   B: xcopy of the same firmware files into two folders, one command each
-# in turn, and a re-run of /S over the installed package (R). Prints the
-# median of each and the median of the ratios A/B paired round by round.
+# in turn, and a re-run of /S over the installed package (R). Then the
+# detection checks over the installed package: --verify against the package
+# (V) and --verify --receipt (VR), beside a listing of both roots (`dir /s`,
+# D, which reads no byte) and xcopy's copy of the same files (B). Wine's
+# `fc /b` answers 0 without comparing (even for files that differ), so it
+# cannot serve as the byte-comparing reference here. Prints the median of
+# each and the medians of the ratios paired round by round.
 #   bench/win/unattended_bench.sh [FILES] [MEGABYTES_PER_FILE] [ROUNDS] [EXE]
 # FILES description files with one section each, naming one firmware file of
 # MEGABYTES_PER_FILE; EXE defaults to build/win/bin/Tolvane.exe.
@@ -44,7 +49,7 @@ wineserver -p >/dev/null 2>&1 || true
 
 now() { date +%s%N; }
 ms() { echo $((($2 - $1) / 1000000)); }
-declare -a timesA timesB timesR
+declare -a timesA timesB timesR timesV timesVR timesD
 for ((r = 0; r < rounds; ++r)); do
   rm -rf "$work/Root1" "$work/Root2" "$work/X1" "$work/X2"
   sync
@@ -58,6 +63,21 @@ for ((r = 0; r < rounds; ++r)); do
   t2=$(now)
   "$wine" 'C:\Bench\Tolvane.exe' /S '/LOG=C:\Bench\rerun.log' >/dev/null 2>&1
   t3=$(now)
+  "$wine" 'C:\Bench\Tolvane.exe' --verify >"$work/verify.txt" 2>&1 || {
+    echo "--verify found the package not installed: $(tail -3 "$work/verify.txt")" >&2
+    exit 1
+  }
+  t4=$(now)
+  "$wine" 'C:\Bench\Tolvane.exe' --verify --receipt >"$work/verify-receipt.txt" 2>&1 || {
+    echo "--verify --receipt failed: $(tail -3 "$work/verify-receipt.txt")" >&2
+    exit 1
+  }
+  t5=$(now)
+  "$wine" cmd /c 'dir /s C:\Bench\Root1 C:\Bench\Root2 >nul' >/dev/null 2>&1
+  t6=$(now)
+  timesV+=("$(ms "$t3" "$t4")")
+  timesVR+=("$(ms "$t4" "$t5")")
+  timesD+=("$(ms "$t5" "$t6")")
   timesA+=("$(ms "$t0" "$t1")")
   timesB+=("$(ms "$t1" "$t2")")
   timesR+=("$(ms "$t2" "$t3")")
@@ -67,7 +87,13 @@ done
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
 ratios=()
 rerun=()
+verifyB=()
+receiptB=()
+verifyD=()
 for ((r = 0; r < rounds; ++r)); do
+  verifyB+=("$(awk -v a="${timesV[r]}" -v b="${timesB[r]}" 'BEGIN {printf "%.3f", a/b}')")
+  receiptB+=("$(awk -v a="${timesVR[r]}" -v b="${timesB[r]}" 'BEGIN {printf "%.3f", a/b}')")
+  verifyD+=("$(awk -v a="${timesV[r]}" -v b="${timesD[r]}" 'BEGIN {printf "%.3f", a/b}')")
   ratios+=("$(awk -v a="${timesA[r]}" -v b="${timesB[r]}" 'BEGIN {printf "%.3f", a/b}')")
   rerun+=("$(awk -v a="${timesR[r]}" -v b="${timesA[r]}" 'BEGIN {printf "%.3f", a/b}')")
 done
@@ -75,5 +101,11 @@ echo "package: $files description files, one section each, $megabytes MB per fir
 echo "A  Tolvane.exe /S (first run)   median $(median "${timesA[@]}") ms   (${timesA[*]})"
 echo "B  xcopy, two folders           median $(median "${timesB[@]}") ms   (${timesB[*]})"
 echo "R  Tolvane.exe /S (re-run)      median $(median "${timesR[@]}") ms   (${timesR[*]})"
+echo "V  Tolvane.exe --verify           median $(median "${timesV[@]}") ms   (${timesV[*]})"
+echo "VR Tolvane.exe --verify --receipt median $(median "${timesVR[@]}") ms   (${timesVR[*]})"
+echo "D  dir /s of both roots          median $(median "${timesD[@]}") ms   (${timesD[*]})"
 echo "A/B paired: median $(median "${ratios[@]}")   (${ratios[*]})"
+echo "V/B paired: median $(median "${verifyB[@]}")   (${verifyB[*]})"
+echo "VR/B paired: median $(median "${receiptB[@]}")   (${receiptB[*]})"
+echo "V/D paired: median $(median "${verifyD[@]}")   (${verifyD[*]})"
 echo "R/A paired: median $(median "${rerun[@]}")   (${rerun[*]})"

@@ -43,3 +43,47 @@ std::string AnsiToUtf8(const std::string& ansi) {
   }
   return utf8;
 }
+
+std::optional<std::string> Utf8ToAnsi(const std::string& utf8) {
+  std::string ansi;
+  ansi.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    std::size_t length = 0;
+    std::uint32_t code = 0;
+    if (lead < 0x80) {
+      length = 1;
+      code = lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+      length = 2;
+      code = lead & 0x1Fu;
+    } else if ((lead & 0xF0) == 0xE0) {
+      length = 3;
+      code = lead & 0x0Fu;
+    } else {
+      return std::nullopt;  // beyond the code page, or not UTF-8
+    }
+    if (i + length > utf8.size()) return std::nullopt;
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto trail = static_cast<unsigned char>(utf8[i + k]);
+      if ((trail & 0xC0) != 0x80) return std::nullopt;
+      code = (code << 6) | (trail & 0x3Fu);
+    }
+    // Overlong forms name no character of their own.
+    if ((length == 2 && code < 0x80) || (length == 3 && code < 0x800)) return std::nullopt;
+    i += length;
+    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) {
+      ansi += static_cast<char>(code);
+      continue;
+    }
+    bool found = false;
+    for (std::uint32_t k = 0; k < 32 && !found; ++k) {
+      if (kHighControls[k] == code) {
+        ansi += static_cast<char>(0x80 + k);
+        found = true;
+      }
+    }
+    if (!found) return std::nullopt;
+  }
+  return ansi;
+}

@@ -77,7 +77,9 @@ TEST_P(DryRunTest, RegistryAndFilesStayAsTheyWere) {
   const std::vector<std::vector<std::string>> commands = {
       {"--plan"},
       {"--plan", scenario.PackageFolder(), "--json"},
-      {"--inspect", scenario.PackageFolder()}};
+      {"--inspect", scenario.PackageFolder()},
+      {"--verify", scenario.PackageFolder(), "--json"},
+      {"--verify", "--receipt"}};
   for (const std::vector<std::string>& args : commands) {
     SCOPED_TRACE(args.front() + (args.size() > 2 ? " " + args.back() : ""));
     const std::map<std::string, std::string> registry = UserRegistry();

@@ -301,6 +301,12 @@ TEST_F(PosixBackend, AnsiTextIsCodePage1252) {
   };
   for (const Conversion& conversion : conversions) {
     EXPECT_EQ(conversion.utf8, AnsiToUtf8(conversion.ansi));
+    EXPECT_EQ(conversion.ansi, Utf8ToAnsi(conversion.utf8).value_or("none"));
+  }
+  // Characters outside the code page and bytes that are not UTF-8 have no
+  // ANSI form: a path made of a stand-in would name another file.
+  for (const char* utf8 : {"\xE2\x82\xAD", "\xF0\x9F\x98\x80", "\xC3", "\xC0\x80", "\xFF"}) {
+    EXPECT_FALSE(Utf8ToAnsi(utf8)) << utf8;
   }
   for (int byte = 0; byte < 256; ++byte) {
     EXPECT_FALSE(IsAnsiLeadByte(static_cast<unsigned char>(byte))) << byte;

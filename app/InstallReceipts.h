@@ -1,0 +1,41 @@
+// The receipts an install leaves once every file of the package is in place:
+// one per firmware root, listing what Setup put into that root.
+#pragma once
+
+#include "app/Receipt.h"
+#include "install/SetupPlan.h"
+#include "install/SetupRun.h"
+#include "package/PackageIdentity.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The receipts for the package's steps into roots, one per root, in root
+// order; the files' sizes and digests are the package's own (every copy was
+// verified against its source). nullopt when a step's source is not part of
+// the identity (it was not installed).
+std::optional<std::vector<Receipt>> MakeInstallReceipts(
+    const PackageIdentity& identity, const std::string& packageDir,
+    const std::vector<DescriptionFiles>& descriptions, const std::vector<std::string>& roots,
+    std::int64_t installedAtMs);
+
+// What writing one root's receipt came to.
+struct ReceiptOutcome {
+  std::string path;   // the receipt's path ("" when none could be made)
+  std::string error;  // "" when written (or already there, unchanged)
+  bool unchanged = false;
+};
+
+// Whether a run put the whole package in place: every file it met ended
+// installed, and every section of every description file was read.
+bool InstalledWhole(const std::vector<FileVerdict>& verdicts,
+                    const std::vector<std::string>& bifFiles);
+
+// Computes the package's identity and writes a receipt into each root,
+// replacing the receipt of the same package and keeping the others.
+std::vector<ReceiptOutcome> RecordInstall(const std::string& packageDir,
+                                          const std::vector<std::string>& bifFiles,
+                                          const std::vector<DescriptionFiles>& descriptions,
+                                          const std::vector<std::string>& roots);
