@@ -18,6 +18,9 @@ const char* const kUsage =
     "  /LOG=FILE, --log FILE   with /S: write the log to FILE (default:\n"
     "                          %TEMP%\\Tolvane-YYYYMMDD-HHMMSS.log)\n"
     "  /LAUNCH, --launch       with /S: start the update tool afterwards, as Finish does\n"
+    "  /NOROLLBACK, --norollback\n"
+    "                          with /S: keep the files that were installed when others\n"
+    "                          fail (without it, a failure puts every root back as it was)\n"
     "  /PLAN, --plan [FOLDER]  print what Setup would do, without doing it (FOLDER:\n"
     "                          the package folder, default %TEMP%\\FWSetup)\n"
     "  /JSON, --json           with --plan: print the plan as JSON\n"
@@ -62,13 +65,14 @@ std::optional<OptionArg> SplitOption(const std::string& arg) {
   return option;
 }
 
-enum class Opt { Help, Silent, Log, Launch, Plan, Json, Inspect, Strict, Unknown };
+enum class Opt { Help, Silent, Log, Launch, NoRollback, Plan, Json, Inspect, Strict, Unknown };
 
 Opt OptionOf(const std::string& name) {
   if (name == "help" || name == "?" || name == "h") return Opt::Help;
   if (name == "s" || name == "silent") return Opt::Silent;
   if (name == "log") return Opt::Log;
   if (name == "launch") return Opt::Launch;
+  if (name == "norollback") return Opt::NoRollback;
   if (name == "plan") return Opt::Plan;
   if (name == "json") return Opt::Json;
   if (name == "inspect") return Opt::Inspect;
@@ -86,6 +90,7 @@ struct Request {
   bool help = false;
   bool silent = false;
   bool launch = false;
+  bool noRollback = false;
   bool plan = false;
   bool json = false;
   bool strict = false;
@@ -123,6 +128,9 @@ std::string Parse(const std::vector<std::string>& args, Request& request) {
       case Opt::Launch:
         request.launch = true;
         break;
+      case Opt::NoRollback:
+        request.noRollback = true;
+        break;
       case Opt::Json:
         request.json = true;
         break;
@@ -148,6 +156,7 @@ std::string Parse(const std::vector<std::string>& args, Request& request) {
   const int modes = int(request.silent) + int(request.plan) + int(request.inspect.has_value());
   if (request.help) return "";
   if ((request.log || request.launch) && !request.silent) return "--log and --launch go with /S";
+  if (request.noRollback && !request.silent) return "--norollback goes with /S";
   if (request.json && !request.plan) return "--json goes with --plan";
   if (request.strict && !request.inspect) return "--strict goes with --inspect";
   if (modes != 1) return "give exactly one of /S, --plan and --inspect";
@@ -169,6 +178,7 @@ int RunCommandLine(const std::vector<std::string>& args) {
     UnattendedOptions options;
     options.strLogPath = request.log.value_or("");
     options.bLaunchTool = request.launch;
+    options.bNoRollback = request.noRollback;
     return RunUnattended(options);
   }
   if (request.plan) return RunPlan(request.planFolder.value_or(GetPackageFolder()), request.json);

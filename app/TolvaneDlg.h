@@ -16,6 +16,7 @@
 
 class CBifSectionList;
 class CSetupRun;
+struct ReplayLine;
 struct StepOutcome;
 
 class CTolvaneDlg : public CZelkDialog {
@@ -60,6 +61,8 @@ class CTolvaneDlg : public CZelkDialog {
   std::vector<std::string> GetInstallRoots() const;  // KBR first
   // The routine that carries out this Setup run's copies (made at its first use).
   CSetupRun& SetupRun();
+  // Shows what the completion or undoing of a killed install did.
+  void TellRecovery(const std::vector<ReplayLine>& lines);
   // Shows on the file's row what the run holds for that file; true when the
   // step installed it everywhere.
   bool ShowOutcome(const std::optional<StepOutcome>& outcome);
