@@ -143,6 +143,10 @@ ReplaceResult CFileReplacer::Replace(const std::string& source, const std::strin
     }
   }
 
+  if (m_guard != nullptr) {
+    if (std::string refused = m_guard->BeforeTemporaryFile(folder); !refused.empty())
+      return {refused};
+  }
   CNewFile file;
   std::string temporary;
   for (int attempt = 0;; ++attempt) {

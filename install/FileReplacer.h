@@ -37,6 +37,9 @@ class CReplaceGuard {
   virtual ~CReplaceGuard() = default;
   // Before a missing folder is made: "" to go on, else why not.
   virtual std::string BeforeMakeFolder(const std::string& folder) = 0;
+  // Before a temporary file is made in folder (which a kill may leave
+  // behind): "" to go on, else why not.
+  virtual std::string BeforeTemporaryFile(const std::string& folder) = 0;
   // Puts the verified temporary file in the destination's place: 0 or the
   // error, and then the destination is as it was.
   virtual int PutInPlace(const std::string& temporary, const std::string& destination) = 0;

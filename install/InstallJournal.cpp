@@ -51,6 +51,11 @@ bool ParseRecord(const std::vector<std::string>& fields, JournalRecord& record) 
     record.path = fields[1];
     return true;
   }
+  if (fields.size() == 2 && name == "temp") {
+    record.action = JournalAction::Scratch;
+    record.path = fields[1];
+    return true;
+  }
   if (fields.size() == 3 && name == "replace" && !fields[1].empty() && IsBackupName(fields[2])) {
     record.action = JournalAction::Replace;
     record.path = fields[1];
@@ -88,6 +93,8 @@ std::string FormatJournalLine(const JournalRecord& record) {
       return "root\n";
     case JournalAction::Folder:
       return "folder\t" + record.path + "\n";
+    case JournalAction::Scratch:
+      return "temp\t" + record.path + "\n";
     case JournalAction::Create:
       return "create\t" + record.path + "\n";
     case JournalAction::Replace:

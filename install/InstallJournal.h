@@ -10,6 +10,8 @@
 //   tolvane-journal<TAB>1<TAB><run id>   the first line
 //   root                                  the run made the root folder itself
 //   folder<TAB><path>                     a folder about to be made
+//   temp<TAB><path>                       a folder (the root for "") about to
+//                                         get a temporary file
 //   create<TAB><path>                     a new file about to be put in place
 //   replace<TAB><path><TAB><backup>       a file about to be moved aside to
 //                                         <backup>, a name in its folder
@@ -23,7 +25,7 @@
 #include <string>
 #include <vector>
 
-enum class JournalAction { RootMade, Folder, Create, Replace, Commit };
+enum class JournalAction { RootMade, Folder, Scratch, Create, Replace, Commit };
 
 struct JournalRecord {
   JournalAction action = JournalAction::Commit;

@@ -51,7 +51,7 @@ CInstallTransaction::CInstallTransaction(const std::vector<std::string>& roots)
     const std::string plain = WithoutTrailingSeparator(root);
     bool known = false;
     for (const RootJournal& journal : m_journals) known = known || SameName(journal.root, plain);
-    if (!known && !plain.empty()) m_journals.push_back({plain, nullptr, {}});
+    if (!known && !plain.empty()) m_journals.push_back({plain, nullptr, {}, {}});
   }
 }
 
@@ -114,6 +114,20 @@ std::string CInstallTransaction::BeforeMakeFolder(const std::string& folder) {
   if (journal == nullptr || below.empty()) return folder + " lies outside every firmware root";
   if (const int error = Record(*journal, {JournalAction::Folder, below, ""}))
     return "cannot write the journal " + JournalPath(journal->root) + ": " + SystemErrorText(error);
+  return "";
+}
+
+std::string CInstallTransaction::BeforeTemporaryFile(const std::string& folder) {
+  // The folder's path below its root: the root itself is "".
+  std::string below;
+  RootJournal* journal = RootOf(folder + "\\?", below);
+  if (journal == nullptr) return folder + " lies outside every firmware root";
+  below.pop_back();
+  if (!below.empty() && below.back() == '\\') below.pop_back();
+  if (journal->scratchFolders.count(below) > 0) return "";
+  if (const int error = Record(*journal, {JournalAction::Scratch, below, ""}))
+    return "cannot write the journal " + JournalPath(journal->root) + ": " + SystemErrorText(error);
+  journal->scratchFolders.insert(below);
   return "";
 }
 

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ class CInstallTransaction : public CReplaceGuard {
   std::string Begin();
 
   std::string BeforeMakeFolder(const std::string& folder) override;
+  std::string BeforeTemporaryFile(const std::string& folder) override;
   int PutInPlace(const std::string& temporary, const std::string& destination) override;
 
   // Writes the commit record into every journal, then removes the older
@@ -47,6 +49,7 @@ class CInstallTransaction : public CReplaceGuard {
     std::string root;
     std::unique_ptr<CJournalWriter> writer;  // null once closed
     std::vector<JournalRecord> records;
+    std::set<std::string> scratchFolders;  // named by a temp record already
   };
 
   // The journal of the root that path lies in (the deepest one), and the

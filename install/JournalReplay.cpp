@@ -54,6 +54,9 @@ ReplayLine Unsafe(const std::string& root, const JournalRecord& record) {
                  ", which is not a plain path inside that root");
 }
 
+void RemoveScratch(const std::string& root, const JournalRecord& record,
+                   std::set<std::string>& cleaned, std::vector<ReplayLine>& lines);
+
 void PutBack(const std::string& path, const std::string& backup, std::vector<ReplayLine>& lines) {
   if (EntryKindOf(backup) == EntryKind::Missing) return;  // it never left, or is back already
   if (EntryKindOf(backup) == EntryKind::Folder) {
@@ -94,6 +97,25 @@ std::optional<std::string> PathBelowRoot(const std::string& root, const std::str
   return path;
 }
 
+namespace {
+
+// The temporary files a killed copy left in the folder the record names.
+void RemoveScratch(const std::string& root, const JournalRecord& record,
+                   std::set<std::string>& cleaned, std::vector<ReplayLine>& lines) {
+  if (record.path.empty()) {
+    RemoveLeftoversIn(root, cleaned, lines);
+    return;
+  }
+  const std::optional<std::string> folder = PathBelowRoot(root, record.path);
+  if (!folder) {
+    lines.push_back(Unsafe(root, record));
+    return;
+  }
+  RemoveLeftoversIn(*folder, cleaned, lines);
+}
+
+}  // namespace
+
 std::vector<ReplayLine> UndoRecords(const std::string& root,
                                     const std::vector<JournalRecord>& records) {
   std::vector<ReplayLine> lines;
@@ -101,6 +123,10 @@ std::vector<ReplayLine> UndoRecords(const std::string& root,
   for (auto record = records.rbegin(); record != records.rend(); ++record) {
     if (record->action == JournalAction::RootMade || record->action == JournalAction::Commit)
       continue;
+    if (record->action == JournalAction::Scratch) {
+      RemoveScratch(root, *record, cleaned, lines);
+      continue;
+    }
     const std::optional<std::string> path = PathBelowRoot(root, record->path);
     if (!path) {
       lines.push_back(Unsafe(root, *record));
@@ -135,6 +161,7 @@ std::vector<ReplayLine> UndoRecords(const std::string& root,
         }
         PutBack(*path, FolderOf(*path) + "\\" + record->backup, lines);
         break;
+      case JournalAction::Scratch:
       case JournalAction::RootMade:
       case JournalAction::Commit:
         break;
@@ -148,6 +175,7 @@ std::vector<ReplayLine> CompleteRecords(const std::string& root,
   std::vector<ReplayLine> lines;
   std::set<std::string> cleaned;
   for (const JournalRecord& record : records) {
+    if (record.action == JournalAction::Scratch) RemoveScratch(root, record, cleaned, lines);
     if (record.action != JournalAction::Replace && record.action != JournalAction::Create) continue;
     const std::optional<std::string> path = PathBelowRoot(root, record.path);
     if (!path) {

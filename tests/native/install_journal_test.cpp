@@ -65,6 +65,10 @@ struct InterruptedState {
 void PrintTo(const InterruptedState& state, std::ostream* os) { *os << state.name; }
 
 const InterruptedState kStates[] = {
+    {"KilledDuringACopyIntoFoldersThatWereThere",
+     {{"fw/a.hex", "old a"}, {"fw/" + kTmp, "part of new a"}, {kTmp, "part"}},
+     Journal(kRun, {"temp\t", "temp\tfw"}),
+     {{"fw", "<folder>"}, {"fw/a.hex", "old a"}}},
     {"ReplaceAnnouncedButTheFileNotYetMoved",
      {{"fw/a.hex", "old a"}, {"fw/" + kTmp, "new a"}},
      Journal(kRun, {"replace\tfw\\a.hex\t" + kBak}),
@@ -141,7 +145,9 @@ TEST_P(InterruptedRunTest, RecoveryLeavesTheRootWholeOldOrWholeNew) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, InterruptedRunTest, ::testing::ValuesIn(kStates),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<InterruptedState>& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST(InterruptedRunAcrossRoots, OneCommitRecordOfTheRunCompletesEveryRoot) {
   // Killed while writing the commit records: only the first root got one.
