@@ -173,7 +173,7 @@ class CUnattendedSetup {
     std::size_t problems = 0;
     m_log.Line("Rolling back: every firmware root is put back as it was before this run");
     for (const ReplayLine& line : lines) {
-      m_log.Line((line.problem ? "warning    " : "rolled back ") + line.text);
+      m_log.Line((line.problem ? "warning    " : "rollback   ") + line.text);
       if (line.problem) ++problems;
     }
     m_log.Line(problems == 0 ? "Rolled back: nothing was changed"

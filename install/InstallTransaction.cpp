@@ -26,8 +26,9 @@ std::string WithoutTrailingSeparator(std::string path) {
   return path;
 }
 
-// Makes folder and the missing folders above it; "" or why not.
-std::string MakeFolderChain(const std::string& folder) {
+// Makes folder and the missing folders above it, noting each in made; ""
+// or why not.
+std::string MakeFolderChain(const std::string& folder, std::vector<std::string>& made) {
   for (std::string::size_type i = 0; i <= folder.size(); ++i) {
     if (i < folder.size() && folder[i] != '\\') {
       if (IsAnsiLeadByte(static_cast<unsigned char>(folder[i])) && i + 1 < folder.size()) ++i;
@@ -39,6 +40,7 @@ std::string MakeFolderChain(const std::string& folder) {
     if (EntryKindOf(step) != EntryKind::Missing) continue;
     if (const int error = CreateOneFolder(step))
       return "cannot make the folder " + step + ": " + SystemErrorText(error);
+    made.push_back(step);
   }
   return "";
 }
@@ -51,7 +53,7 @@ CInstallTransaction::CInstallTransaction(const std::vector<std::string>& roots)
     const std::string plain = WithoutTrailingSeparator(root);
     bool known = false;
     for (const RootJournal& journal : m_journals) known = known || SameName(journal.root, plain);
-    if (!known && !plain.empty()) m_journals.push_back({plain, nullptr, {}, {}});
+    if (!known && !plain.empty()) m_journals.push_back({plain, nullptr, {}, {}, {}});
   }
 }
 
@@ -66,7 +68,8 @@ std::string CInstallTransaction::Begin() {
   for (RootJournal& journal : m_journals) {
     const bool made = EntryKindOf(journal.root) == EntryKind::Missing;
     if (made) {
-      if (std::string failed = MakeFolderChain(journal.root); !failed.empty()) return failed;
+      if (std::string failed = MakeFolderChain(journal.root, journal.madeFolders); !failed.empty())
+        return failed;
     }
     auto writer = std::make_unique<CJournalWriter>();
     if (const int error = writer->Create(journal.root, m_runId))
@@ -198,15 +201,16 @@ bool CInstallTransaction::Commit(std::vector<ReplayLine>& lines) {
 std::vector<ReplayLine> CInstallTransaction::Rollback() {
   std::vector<ReplayLine> lines;
   for (RootJournal& journal : m_journals) {
-    if (!journal.writer) continue;  // its journal was never started: nothing was done there
-    for (ReplayLine& line : UndoRecords(journal.root, journal.records))
-      lines.push_back(std::move(line));
-    Close(journal, lines);
-    bool madeRoot = false;
-    for (const JournalRecord& record : journal.records)
-      madeRoot = madeRoot || record.action == JournalAction::RootMade;
-    if (madeRoot && RemoveEmptyFolder(journal.root) == 0)
-      lines.push_back({"removed the new folder " + journal.root});
+    if (journal.writer) {
+      for (ReplayLine& line : UndoRecords(journal.root, journal.records))
+        lines.push_back(std::move(line));
+      Close(journal, lines);
+    }
+    // The root's own folder and those above it that Begin made.
+    for (auto folder = journal.madeFolders.rbegin(); folder != journal.madeFolders.rend();
+         ++folder) {
+      if (RemoveEmptyFolder(*folder) == 0) lines.push_back({"removed the new folder " + *folder});
+    }
   }
   return lines;
 }

@@ -50,6 +50,7 @@ class CInstallTransaction : public CReplaceGuard {
     std::unique_ptr<CJournalWriter> writer;  // null once closed
     std::vector<JournalRecord> records;
     std::set<std::string> scratchFolders;  // named by a temp record already
+    std::vector<std::string> madeFolders;  // the root and those above it, made by Begin
   };
 
   // The journal of the root that path lies in (the deepest one), and the

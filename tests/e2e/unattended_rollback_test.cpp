@@ -128,10 +128,10 @@ TEST_F(UnattendedRollbackTest, BlockedInTheSecondRootPutsEveryRootBackByteForByt
   const std::vector<std::string> lines = ReadLog(Log());
   const std::string firmware = scenario.Path("roots\\kbr\\bus\\ab-12");
   for (const std::string& expected :
-       {"rolled back put back " + firmware + "\\firmware\\a.hex (the file it had replaced)",
-        "rolled back put back " + firmware + "\\firmware\\p.prm (the file it had replaced)",
-        "rolled back removed the new file " + firmware + "\\new\\l.bpf",
-        "rolled back removed the new folder " + firmware + "\\new",
+       {"rollback   put back " + firmware + "\\firmware\\a.hex (the file it had replaced)",
+        "rollback   put back " + firmware + "\\firmware\\p.prm (the file it had replaced)",
+        "rollback   removed the new file " + firmware + "\\new\\l.bpf",
+        "rollback   removed the new folder " + firmware + "\\new",
         std::string("Rolled back: nothing was changed")}) {
     bool found = false;
     for (const std::string& line : lines) found = found || line == expected;
