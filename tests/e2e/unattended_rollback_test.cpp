@@ -48,7 +48,8 @@ Tree TreeOf(const std::string& folder) {
 // Bytes of a size that keeps each copy busy for a while under Wine.
 std::string Firmware(char seed, std::size_t size) {
   std::string bytes(size, '\0');
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(seed + (i * 7) % 251);
+  for (std::size_t i = 0; i < size; ++i)
+    bytes[i] = static_cast<char>(static_cast<std::size_t>(seed) + (i * 7) % 251);
   return bytes;
 }
 
@@ -193,7 +194,9 @@ TEST_F(UnattendedRollbackTest, KilledAtAnyStepIsCompletedOrUndoneByTheNextRun) {
     EXPECT_TRUE(kbr == oldSet || kbr == newSet);
     // One run, one outcome in every root.
     EXPECT_EQ(kbr, qio);
-    if (sawCommit) EXPECT_EQ(newSet, kbr);
+    if (sawCommit) {
+      EXPECT_EQ(newSet, kbr);
+    }
   }
 }
 
