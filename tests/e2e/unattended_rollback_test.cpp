@@ -157,8 +157,10 @@ TEST_F(UnattendedRollbackTest, KilledAtAnyStepIsCompletedOrUndoneByTheNextRun) {
   ASSERT_EQ(newSet, TreeOf(scenario.Path("roots\\qio")));
   ASSERT_NE(oldSet, newSet);
 
-  // 0 waits for the commit record itself.
-  for (const std::size_t records : {1u, 2u, 3u, 4u, 5u, 6u, 8u, 9u, 0u}) {
+  // Each root's journal gets 9 records for this package (2 new folders, 3
+  // folders about to get a temporary file, 2 new files, 2 replaced), then
+  // the commit record; 0 waits for that.
+  for (const std::size_t records : {1u, 2u, 3u, 4u, 6u, 8u, 10u, 12u, 14u, 16u, 17u, 18u, 0u}) {
     SCOPED_TRACE(records);
     ResetRoots();
     bool killed = false;
