@@ -25,6 +25,13 @@ std::vector<ReplayLine> RecoverInterruptedRuns(const std::vector<std::string>& r
   std::set<std::string> seen;
   for (const std::string& root : roots) {
     if (root.empty() || !seen.insert(root).second) continue;
+    if (IsHeldOpen(JournalPath(root))) {
+      // Its run is still going: it is neither killed nor ours to undo.
+      lines.push_back({"left alone: " + JournalPath(root) + " is the journal of an install " +
+                           "that is still running",
+                       true});
+      continue;
+    }
     JournalContents contents = ReadJournal(root);
     switch (contents.state) {
       case JournalContents::State::Missing:

@@ -67,6 +67,11 @@ int RenameNoReplace(const std::string& from, const std::string& to);
 // never what it points at): 0 or the error.
 int RemoveEmptyFolder(const std::string& path);
 
+// True when another handle holds the file open without letting it be
+// deleted, as a running install holds its journal (a CNewFile). The portable
+// backend has no such sharing rules and always answers false.
+bool IsHeldOpen(const std::string& path);
+
 // Bits from the system's random generator, for names nobody can guess.
 std::uint64_t SystemRandom();
 

@@ -139,6 +139,8 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
   return errno == EEXIST ? file_error::kAlreadyExists : FromErrno();
 }
 
+bool IsHeldOpen(const std::string&) { return false; }
+
 int RemoveEmptyFolder(const std::string& path) {
   return ::rmdir(ToPosixPath(path).c_str()) == 0 ? 0 : FromErrno();
 }

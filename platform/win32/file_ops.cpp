@@ -201,6 +201,16 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
   return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) ? 0 : LastError();
 }
 
+bool IsHeldOpen(const std::string& path) {
+  // A CNewFile shares reading only: asking for deletion collides with it.
+  const HANDLE file = ::CreateFileA(path.c_str(), DELETE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return ::GetLastError() == ERROR_SHARING_VIOLATION;
+  ::CloseHandle(file);
+  return false;
+}
+
 int RemoveEmptyFolder(const std::string& path) {
   return ::RemoveDirectoryA(path.c_str()) ? 0 : LastError();
 }

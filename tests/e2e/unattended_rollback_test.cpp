@@ -140,6 +140,28 @@ TEST_F(UnattendedRollbackTest, BlockedInTheSecondRootPutsEveryRootBackByteForByt
   }
 }
 
+TEST_F(UnattendedRollbackTest, TheJournalOfAnInstallStillRunningIsLeftAlone) {
+  // Held open as a running install holds its journal: sharing reads only.
+  const std::string journal = scenario.Path("roots\\kbr\\~tvjournal.tvj");
+  scenario.AddFile(journal,
+                   "tolvane-journal\t1\t00000000000000aa\ncreate\tbus\\ab-12\\firmware\\a.hex\n");
+  const HANDLE held = CreateFileA(journal.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, held);
+  const Tree kbr = TreeOf(scenario.Path("roots\\kbr"));
+  const Tree qio = TreeOf(scenario.Path("roots\\qio"));
+  const RunResult run = RunTolvane({"/S", "/LOG=" + Log()});
+  CloseHandle(held);
+  EXPECT_EQ(kFilesFailed, run.exitCode);
+  EXPECT_EQ(kbr, TreeOf(scenario.Path("roots\\kbr")));
+  EXPECT_EQ(qio, TreeOf(scenario.Path("roots\\qio")));
+  bool told = false;
+  for (const std::string& line : ReadLog(Log()))
+    told = told ||
+           line == "left alone: " + journal + " is the journal of an install that is still running";
+  EXPECT_TRUE(told);
+}
+
 TEST_F(UnattendedRollbackTest, NoRollbackKeepsWhatSucceeded) {
   scenario.AddFile(scenario.Path("roots\\qio\\bus\\ab-12\\new"), "in the way");
   const RunResult run = RunTolvane({"/S", "/NOROLLBACK", "/LOG=" + Log()});
