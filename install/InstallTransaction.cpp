@@ -138,7 +138,10 @@ int CInstallTransaction::PutInPlace(const std::string& temporary, const std::str
   std::string below;
   RootJournal* journal = RootOf(destination, below);
   if (journal == nullptr || below.empty()) return file_error::kAccessDenied;
-  if (EntryKindOf(destination) == EntryKind::Missing) {
+  const EntryKind existing = EntryKindOf(destination);
+  // A folder is never moved aside for a file.
+  if (existing == EntryKind::Folder) return file_error::kAccessDenied;
+  if (existing == EntryKind::Missing) {
     if (const int error = Record(*journal, {JournalAction::Create, below, ""})) return error;
     return ReplaceFileWith(temporary, destination);
   }
