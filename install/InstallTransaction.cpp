@@ -65,23 +65,17 @@ CInstallTransaction::~CInstallTransaction() {
 }
 
 std::string CInstallTransaction::Begin() {
+  // A root that is there gets its journal with its first change, so that a
+  // run that changes nothing writes nothing; a missing root is made now,
+  // for its journal to lie in.
   for (RootJournal& journal : m_journals) {
-    const bool made = EntryKindOf(journal.root) == EntryKind::Missing;
-    if (made) {
-      if (std::string failed = MakeFolderChain(journal.root, journal.madeFolders); !failed.empty())
-        return failed;
-    }
-    auto writer = std::make_unique<CJournalWriter>();
-    if (const int error = writer->Create(journal.root, m_runId))
+    if (EntryKindOf(journal.root) != EntryKind::Missing) continue;
+    if (std::string failed = MakeFolderChain(journal.root, journal.madeFolders); !failed.empty())
+      return failed;
+    // The root's folder is ours to remove again when the run is undone.
+    if (const int error = Record(journal, {JournalAction::RootMade, "", ""}))
       return "cannot start the journal " + JournalPath(journal.root) + ": " +
              SystemErrorText(error);
-    journal.writer = std::move(writer);
-    // The root's folder is ours to remove again when the run is undone.
-    if (made) {
-      if (const int error = Record(journal, {JournalAction::RootMade, "", ""}))
-        return "cannot write the journal " + JournalPath(journal.root) + ": " +
-               SystemErrorText(error);
-    }
   }
   return "";
 }
@@ -105,7 +99,11 @@ CInstallTransaction::RootJournal* CInstallTransaction::RootOf(const std::string&
 }
 
 int CInstallTransaction::Record(RootJournal& journal, JournalRecord record) {
-  if (!journal.writer) return file_error::kAccessDenied;
+  if (!journal.writer) {
+    auto writer = std::make_unique<CJournalWriter>();
+    if (const int error = writer->Create(journal.root, m_runId)) return error;
+    journal.writer = std::move(writer);
+  }
   if (const int error = journal.writer->Append(record)) return error;
   journal.records.push_back(std::move(record));
   return 0;
@@ -187,12 +185,14 @@ void CInstallTransaction::Close(RootJournal& journal, std::vector<ReplayLine>& l
 }
 
 bool CInstallTransaction::Commit(std::vector<ReplayLine>& lines) {
+  bool anyJournal = false;
   bool anyCommitted = false;
   for (RootJournal& journal : m_journals) {
-    if (journal.writer && journal.writer->Append({JournalAction::Commit, "", ""}) == 0)
-      anyCommitted = true;
+    if (!journal.writer) continue;  // nothing changed in that root
+    anyJournal = true;
+    if (journal.writer->Append({JournalAction::Commit, "", ""}) == 0) anyCommitted = true;
   }
-  if (!anyCommitted) return false;
+  if (anyJournal && !anyCommitted) return false;
   for (RootJournal& journal : m_journals) {
     for (ReplayLine& line : CompleteRecords(journal.root, journal.records))
       lines.push_back(std::move(line));

@@ -22,8 +22,9 @@ class CInstallTransaction : public CReplaceGuard {
   CInstallTransaction(const CInstallTransaction&) = delete;
   CInstallTransaction& operator=(const CInstallTransaction&) = delete;
 
-  // Starts the journal of every root, making a root folder that is missing:
-  // "" or why the install cannot begin (then Rollback undoes what Begin did).
+  // Makes a root folder that is missing, and starts its journal (the other
+  // roots get theirs with their first change): "" or why the install cannot
+  // begin (then Rollback undoes what Begin did).
   std::string Begin();
 
   std::string BeforeMakeFolder(const std::string& folder) override;

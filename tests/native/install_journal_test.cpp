@@ -217,6 +217,9 @@ class InstallTransactionTest : public ::testing::Test {
   bool Install(CInstallTransaction& transaction) {
     CFileReplacer replacer(CopyMethod::Direct);
     replacer.SetGuard(&transaction);
+    return Install(transaction, replacer);
+  }
+  bool Install(CInstallTransaction&, CFileReplacer& replacer) {
     bool all = true;
     for (const char* root : {"r1", "r2"}) {
       all = replacer.Replace(dir_.WinPath("pkg\\a.hex"), Root(root) + "\\fw\\a.hex").Succeeded() &&
@@ -279,13 +282,36 @@ TEST_F(InstallTransactionTest, AnUnfinishedRunIsUndoneByTheNextRecovery) {
   EXPECT_FALSE(dir_.Exists("r3"));
 }
 
-TEST_F(InstallTransactionTest, AJournalThatCannotBeStartedStopsTheRunBeforeAnyChange) {
+TEST_F(InstallTransactionTest, AJournalThatCannotBeStartedFailsTheCopiesOfItsRoot) {
   dir_.MakeFolder("r2/" + std::string(kJournalName));
+  const Tree r1 = Snapshot(dir_, "r1");
   CInstallTransaction transaction(Roots());
-  EXPECT_NE("", transaction.Begin());
+  ASSERT_EQ("", transaction.Begin());
+  EXPECT_FALSE(Install(transaction));
+  EXPECT_EQ("old a", dir_.ReadFile("r2/fw/a.hex"));
   transaction.Rollback();
-  EXPECT_EQ((Tree{{"fw", "<folder>"}, {"fw/a.hex", "old a"}, {"fw/keep.txt", "untouched"}}),
-            Snapshot(dir_, "r1"));
+  EXPECT_EQ(r1, Snapshot(dir_, "r1"));
+}
+
+TEST_F(InstallTransactionTest, ARunThatChangesNothingWritesNothing) {
+  for (const char* root : {"r1", "r2"}) {
+    dir_.WriteFile(std::string(root) + "/fw/a.hex", "new a");
+    dir_.WriteFile(std::string(root) + "/new/deep/b.hex", "new b");
+  }
+  const Tree r1 = Snapshot(dir_, "r1");
+  CInstallTransaction transaction({Root("r1"), Root("r2")});
+  ASSERT_EQ("", transaction.Begin());
+  CFileReplacer replacer(CopyMethod::Direct);
+  replacer.SetKeepIdentical(true);
+  replacer.SetGuard(&transaction);
+  EXPECT_TRUE(Install(transaction, replacer));
+  // Not even a journal came and went.
+  EXPECT_FALSE(dir_.Exists("r1/" + std::string(kJournalName)));
+  EXPECT_FALSE(dir_.Exists("r2/" + std::string(kJournalName)));
+  std::vector<ReplayLine> lines;
+  EXPECT_TRUE(transaction.Commit(lines));
+  EXPECT_EQ(0u, transaction.RecordCount());
+  EXPECT_EQ(r1, Snapshot(dir_, "r1"));
 }
 
 }  // namespace
