@@ -19,6 +19,9 @@ const char* const kUsage =
     "  /LOG=FILE, --log FILE   with /S: write the log to FILE (default:\n"
     "                          %TEMP%\\Tolvane-YYYYMMDD-HHMMSS.log)\n"
     "  /LAUNCH, --launch       with /S: start the update tool afterwards, as Finish does\n"
+    "  /NOROLLBACK, --norollback\n"
+    "                          with /S: keep the files that were installed when others\n"
+    "                          fail (without it, a failure puts every root back as it was)\n"
     "  /PLAN, --plan [FOLDER]  print what Setup would do, without doing it (FOLDER:\n"
     "                          the package folder, default %TEMP%\\FWSetup)\n"
     "  /JSON, --json           with --plan or --verify: print the report as JSON\n"
@@ -69,13 +72,27 @@ std::optional<OptionArg> SplitOption(const std::string& arg) {
   return option;
 }
 
-enum class Opt { Help, Silent, Log, Launch, Plan, Json, Inspect, Strict, Verify, Receipt, Unknown };
+enum class Opt {
+  Help,
+  Silent,
+  Log,
+  Launch,
+  NoRollback,
+  Plan,
+  Json,
+  Inspect,
+  Strict,
+  Verify,
+  Receipt,
+  Unknown
+};
 
 Opt OptionOf(const std::string& name) {
   if (name == "help" || name == "?" || name == "h") return Opt::Help;
   if (name == "s" || name == "silent") return Opt::Silent;
   if (name == "log") return Opt::Log;
   if (name == "launch") return Opt::Launch;
+  if (name == "norollback") return Opt::NoRollback;
   if (name == "plan") return Opt::Plan;
   if (name == "json") return Opt::Json;
   if (name == "inspect") return Opt::Inspect;
@@ -95,6 +112,7 @@ struct Request {
   bool help = false;
   bool silent = false;
   bool launch = false;
+  bool noRollback = false;
   bool plan = false;
   bool json = false;
   bool strict = false;
@@ -136,6 +154,9 @@ std::string Parse(const std::vector<std::string>& args, Request& request) {
       case Opt::Launch:
         request.launch = true;
         break;
+      case Opt::NoRollback:
+        request.noRollback = true;
+        break;
       case Opt::Json:
         request.json = true;
         break;
@@ -169,6 +190,7 @@ std::string Parse(const std::vector<std::string>& args, Request& request) {
                     int(request.verify);
   if (request.help) return "";
   if ((request.log || request.launch) && !request.silent) return "--log and --launch go with /S";
+  if (request.noRollback && !request.silent) return "--norollback goes with /S";
   if (request.json && !request.plan && !request.verify)
     return "--json goes with --plan or --verify";
   if (request.receipt && !request.verify) return "--receipt goes with --verify";
@@ -193,6 +215,7 @@ int RunCommandLine(const std::vector<std::string>& args) {
     UnattendedOptions options;
     options.strLogPath = request.log.value_or("");
     options.bLaunchTool = request.launch;
+    options.bNoRollback = request.noRollback;
     return RunUnattended(options);
   }
   if (request.plan) return RunPlan(request.planFolder.value_or(GetPackageFolder()), request.json);

@@ -17,6 +17,7 @@
 
 class CBifSectionList;
 class CSetupRun;
+struct ReplayLine;
 struct StepOutcome;
 
 class CTolvaneDlg : public CZelkDialog {
@@ -65,6 +66,8 @@ class CTolvaneDlg : public CZelkDialog {
   UpdateTools GetUpdateTools() const;
   // The routine that carries out this Setup run's copies (made at its first use).
   CSetupRun& SetupRun();
+  // Shows what the completion or undoing of a killed install did.
+  void TellRecovery(const std::vector<ReplayLine>& lines);
   // Shows on the file's row what the run holds for that file; true when the
   // step installed it everywhere.
   bool ShowOutcome(const std::optional<StepOutcome>& outcome);

@@ -5,6 +5,7 @@
 #include "app/InstallReceipts.h"
 #include "app/LaunchRules.h"
 #include "app/LoadedPackage.h"
+#include "install/JournalRecovery.h"
 #include "install/SetupRun.h"
 #include "kit/FileSystem.h"
 #include "kit/TextHelpers.h"
@@ -23,6 +24,8 @@ void CTolvaneDlg::RunSetup() {
   CWaitCursor wait;
   // Within one run a file's failure is final; a new run starts afresh.
   m_pSetupRun.reset();
+  // An unattended install killed half-way is completed or undone first.
+  TellRecovery(RecoverInterruptedRuns(GetInstallRoots()));
   if (m_nSectionCount > 0) {
     // A description file that could not be read safely was never loaded: its
     // own row shows that it was not installed.
@@ -49,6 +52,16 @@ void CTolvaneDlg::RunSetup() {
   SetItemTextFromId(*this, kIdCancel, IDS_FINISH);
   m_bLaunchTool = 1;
   UpdateData(false);
+}
+
+void CTolvaneDlg::TellRecovery(const std::vector<ReplayLine>& lines) {
+  constexpr std::size_t kShownLines = 12;
+  if (lines.empty()) return;
+  std::string text = "An earlier install was cut short; before this one, Tolvane finished it:\n";
+  for (std::size_t i = 0; i < lines.size() && i < kShownLines; ++i) text += "\n" + lines[i].text;
+  if (lines.size() > kShownLines)
+    text += "\n(and " + std::to_string(lines.size() - kShownLines) + " more)";
+  AfxMessageBox(text, kMbOk);
 }
 
 void CTolvaneDlg::OnCancel() {

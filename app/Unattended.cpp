@@ -6,6 +6,8 @@
 #include "app/LaunchRules.h"
 #include "app/LoadedPackage.h"
 #include "app/ToolDiscovery.h"
+#include "install/InstallTransaction.h"
+#include "install/JournalRecovery.h"
 #include "install/PackageScan.h"
 #include "install/SetupRun.h"
 #include "kit/FileSystem.h"
@@ -20,6 +22,7 @@
 
 #include <ctime>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -71,6 +74,8 @@ class CUnattendedSetup {
       m_log.Line(LoadStringText(IDS_NO_TOOL));
       return kExitNoUpdateTool;
     }
+    // A run killed half-way is completed or undone before anything else.
+    for (const ReplayLine& line : RecoverInterruptedRuns(m_tools.Roots())) m_log.Line(line.text);
 
     const CLoadedPackage package(GetPackageFolder(), SectionKeys::SetupOnly);
     m_log.Line("Package folder: " + package.Folder());
@@ -104,6 +109,17 @@ class CUnattendedSetup {
     CSetupRun run(package.Folder(), m_tools.Roots(), CopyMethod::Direct);
     // A re-run over a package in place copies nothing and changes nothing.
     run.Replacer().SetKeepIdentical(true);
+    // All roots as one whole, unless /NOROLLBACK keeps what did succeed.
+    std::optional<CInstallTransaction> transaction;
+    if (!m_options.bNoRollback) {
+      transaction.emplace(m_tools.Roots());
+      if (const std::string failed = transaction->Begin(); !failed.empty()) {
+        m_log.Line("failed     nothing was installed: " + failed);
+        LogRollback(transaction->Rollback());
+        return kExitFilesFailed;
+      }
+      run.Replacer().SetGuard(&*transaction);
+    }
     std::map<CopyResult, std::size_t> steps;
     for (const auto& [bifFile, reason] : refused) {
       const StepOutcome outcome = run.RefuseDescriptionFile(bifFile, reason);
@@ -126,13 +142,17 @@ class CUnattendedSetup {
       }
     }
     const bool allInstalled = LogFiles(run.Verdicts());
-    // Only a package installed whole gets its receipts.
-    const bool recorded = allInstalled && allSectionsRead &&
-                          LogReceipts(RecordInstall(package.Folder(), package.BifFiles(),
-                                                    package.Descriptions(), run.Roots()));
+    // Only a package installed whole is kept, and only a kept package gets
+    // its receipts.
+    bool complete = allInstalled && allSectionsRead;
+    if (complete && transaction) complete = CommitTransaction(*transaction);
+    const bool recorded =
+        complete && LogReceipts(RecordInstall(package.Folder(), package.BifFiles(),
+                                              package.Descriptions(), run.Roots()));
     m_log.Line(std::to_string(steps[CopyResult::Installed]) + " installed, " +
                std::to_string(steps[CopyResult::Failed]) + " failed, " +
                std::to_string(steps[CopyResult::Refused]) + " refused");
+    if (!complete && transaction) LogRollback(transaction->Rollback());
     return recorded ? kExitOk : kExitFilesFailed;
   }
 
@@ -149,6 +169,31 @@ class CUnattendedSetup {
       }
     }
     return written;
+  }
+
+  // Keeps what a run that installed everything did; false when no journal
+  // took the commit record (the run is then put back).
+  bool CommitTransaction(CInstallTransaction& transaction) {
+    std::vector<ReplayLine> lines;
+    if (!transaction.Commit(lines)) {
+      m_log.Line("failed     no journal took the commit record");
+      return false;
+    }
+    for (const ReplayLine& line : lines)
+      if (line.problem) m_log.Line("warning    " + line.text);
+    return true;
+  }
+
+  void LogRollback(const std::vector<ReplayLine>& lines) {
+    std::size_t problems = 0;
+    m_log.Line("Rolling back: every firmware root is put back as it was before this run");
+    for (const ReplayLine& line : lines) {
+      m_log.Line((line.problem ? "warning    " : "rollback   ") + line.text);
+      if (line.problem) ++problems;
+    }
+    m_log.Line(problems == 0 ? "Rolled back: nothing was changed"
+                             : "Rolled back, but " + Plural(problems, "problem") +
+                                   " remain (see the warnings above)");
   }
 
   // The package's description files that are refused before any reading,

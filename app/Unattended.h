@@ -8,6 +8,7 @@
 struct UnattendedOptions {
   std::string strLogPath;    // "" for %TEMP%\Tolvane-YYYYMMDD-HHMMSS.log
   bool bLaunchTool = false;  // /LAUNCH: start the update tool as Finish does
+  bool bNoRollback = false;  // /NOROLLBACK: keep what did succeed, file by file
 };
 
 int RunUnattended(const UnattendedOptions& options);

@@ -77,6 +77,9 @@ std::vector<std::string> CFileReplacer::TakeRemovedLeftovers() {
 std::string CFileReplacer::MakeFolders(const std::string& folder) {
   for (const std::string& step : FolderChain(folder)) {
     if (PathIsDirectory(step)) continue;
+    if (m_guard != nullptr) {
+      if (std::string refused = m_guard->BeforeMakeFolder(step); !refused.empty()) return refused;
+    }
     if (const int error = CreateOneFolder(step)) {
       if (PathExists(step) && !PathIsDirectory(step))
         return step + " is a file, where a folder is needed";
@@ -140,6 +143,10 @@ ReplaceResult CFileReplacer::Replace(const std::string& source, const std::strin
     }
   }
 
+  if (m_guard != nullptr) {
+    if (std::string refused = m_guard->BeforeTemporaryFile(folder); !refused.empty())
+      return {refused};
+  }
   CNewFile file;
   std::string temporary;
   for (int attempt = 0;; ++attempt) {
@@ -167,7 +174,8 @@ ReplaceResult CFileReplacer::Replace(const std::string& source, const std::strin
     return fail({std::string("the copy does not match the source: ") + DescribeCopyCheck(check)});
   const std::optional<FileStamp> after = GetFileStamp(source);
   if (!after || *after != *before) return fail({"the source changed while it was copied"});
-  if (const int error = ReplaceFileWith(temporary, destination))
+  if (const int error = m_guard != nullptr ? m_guard->PutInPlace(temporary, destination)
+                                           : ReplaceFileWith(temporary, destination))
     return fail({Because("cannot replace " + destination, error)});
   return {};
 }

@@ -31,6 +31,20 @@ struct ReplaceResult {
   bool Succeeded() const { return reason.empty(); }
 };
 
+// What an install that can be undone does around the changes of each copy.
+class CReplaceGuard {
+ public:
+  virtual ~CReplaceGuard() = default;
+  // Before a missing folder is made: "" to go on, else why not.
+  virtual std::string BeforeMakeFolder(const std::string& folder) = 0;
+  // Before a temporary file is made in folder (which a kill may leave
+  // behind): "" to go on, else why not.
+  virtual std::string BeforeTemporaryFile(const std::string& folder) = 0;
+  // Puts the verified temporary file in the destination's place: 0 or the
+  // error, and then the destination is as it was.
+  virtual int PutInPlace(const std::string& temporary, const std::string& destination) = 0;
+};
+
 class CFileReplacer {
  public:
   explicit CFileReplacer(CopyMethod method);
@@ -42,6 +56,10 @@ class CFileReplacer {
   // A destination that holds the source's bytes already is left as it is
   // (not even its time stamp changes), and counts as installed.
   void SetKeepIdentical(bool keep) { m_keepIdentical = keep; }
+
+  // Every folder made and every file put in place goes through guard (not
+  // owned; nullptr: straight on, as the wizard copies).
+  void SetGuard(CReplaceGuard* guard) { m_guard = guard; }
 
   // The leftovers of earlier runs removed so far (each folder is cleaned
   // before the first copy into it); emptied by the call.
@@ -65,6 +83,7 @@ class CFileReplacer {
 
   CopyMethod m_method;
   bool m_keepIdentical = false;
+  CReplaceGuard* m_guard = nullptr;
   std::function<std::uint64_t()> m_random;
   std::function<void(const std::string&)> m_afterCopy;
   std::set<std::string> m_readyFolders;  // made, checked and cleaned in this run

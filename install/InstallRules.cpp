@@ -126,6 +126,8 @@ InstallRefusal CheckDestination(const std::string& destination) {
   return longest >= kMaxPathLength ? InstallRefusal::PathTooLong : InstallRefusal::None;
 }
 
+InstallRefusal CheckPathBelowRoot(const std::string& relPath) { return CheckRelativePath(relPath); }
+
 std::string JoinUnderRoot(const std::string& root, const std::string& relPath) {
   if (!relPath.empty() && relPath[0] == '\\') return root + relPath;
   return root + "\\" + relPath;

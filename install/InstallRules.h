@@ -50,6 +50,10 @@ std::optional<FileCopyPlan> PlanInstallBifFile(const std::string& packageDir,
 // cannot take, counting the temporary file that is written beside it.
 InstallRefusal CheckDestination(const std::string& destination);
 
+// What a path below a firmware root is refused for, as a value of FW, FWL or
+// PARAM is: climbing out, a drive, a network path, a device name, no file name.
+InstallRefusal CheckPathBelowRoot(const std::string& relPath);
+
 // root + relPath with exactly one separator between them, unless the value
 // already starts with one (then plain concatenation, as the format expects).
 std::string JoinUnderRoot(const std::string& root, const std::string& relPath);

@@ -54,6 +54,24 @@ int RemoveFile(const std::string& path);
 // a link or junction points at. 0 or the error.
 int RemoveRegularFile(const std::string& path);
 
+// What stands at a path, looked at without following a link there.
+enum class EntryKind { Missing, File, Folder, Link };
+EntryKind EntryKindOf(const std::string& path);
+
+// Renames from to to, but never over anything already named to: 0 or the
+// error (file_error::kAlreadyExists / kFileExists when to is taken). A link
+// is renamed itself, never what it points at.
+int RenameNoReplace(const std::string& from, const std::string& to);
+
+// Removes a folder only when it is empty (a link there is removed itself,
+// never what it points at): 0 or the error.
+int RemoveEmptyFolder(const std::string& path);
+
+// True when another handle holds the file open without letting it be
+// deleted, as a running install holds its journal (a CNewFile). The portable
+// backend has no such sharing rules and always answers false.
+bool IsHeldOpen(const std::string& path);
+
 // Bits from the system's random generator, for names nobody can guess.
 std::uint64_t SystemRandom();
 
@@ -79,6 +97,9 @@ class CNewFile {
   int Rewind();
   // Reads up to size bytes; 0 at the end. error is set when reading fails.
   std::size_t Read(void* buffer, std::size_t size, int& error);
+  // Makes what was written reach the disk before anything that follows: 0 or
+  // the error.
+  int Flush();
   // Closes the file: 0, or the error (data that did not reach it).
   int Close();
 

@@ -5,6 +5,7 @@
 #include "platform/posix/posix_path.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -124,6 +125,26 @@ int RemoveRegularFile(const std::string& path) {
   return ::unlink(host.c_str()) == 0 ? 0 : FromErrno();
 }
 
+EntryKind EntryKindOf(const std::string& path) {
+  struct stat info {};
+  if (path.empty() || ::lstat(ToPosixPath(path).c_str(), &info) != 0) return EntryKind::Missing;
+  if (S_ISLNK(info.st_mode)) return EntryKind::Link;
+  return S_ISDIR(info.st_mode) ? EntryKind::Folder : EntryKind::File;
+}
+
+int RenameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, ToPosixPath(from).c_str(), AT_FDCWD, ToPosixPath(to).c_str(),
+                  RENAME_NOREPLACE) == 0)
+    return 0;
+  return errno == EEXIST ? file_error::kAlreadyExists : FromErrno();
+}
+
+bool IsHeldOpen(const std::string&) { return false; }
+
+int RemoveEmptyFolder(const std::string& path) {
+  return ::rmdir(ToPosixPath(path).c_str()) == 0 ? 0 : FromErrno();
+}
+
 std::uint64_t SystemRandom() {
   std::uint64_t bits = 0;
   if (::getrandom(&bits, sizeof(bits), 0) != static_cast<ssize_t>(sizeof(bits))) {
@@ -192,6 +213,11 @@ std::size_t CNewFile::Read(void* buffer, std::size_t size, int& error) {
       return 0;
     }
   }
+}
+
+int CNewFile::Flush() {
+  if (m_handle == -1) return kErrorInvalidHandle;
+  return ::fsync(static_cast<int>(m_handle)) == 0 ? 0 : FromErrno();
 }
 
 int CNewFile::Close() {

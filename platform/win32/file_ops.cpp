@@ -60,11 +60,19 @@ std::string FinalPath(HANDLE handle) {
 // asked to (FILE_FLAG_OPEN_REPARSE_POINT); Wine follows a link to a file
 // whatever it is asked and shows it as a plain file, so its end is compared
 // with where the name stands.
+bool ReachedWhereNamed(HANDLE handle, const std::string& path);
+
 bool OpensWhereItSays(HANDLE handle, const std::string& path) {
   FILE_ATTRIBUTE_TAG_INFO tag{};
   if (!::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof(tag)) ||
       (tag.FileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
     return false;
+  return ReachedWhereNamed(handle, path);
+}
+
+// True when the handle's entry stands where path names it, in its folder as
+// the system resolves that folder: not at the end of a link of that name.
+bool ReachedWhereNamed(HANDLE handle, const std::string& path) {
   const std::string::size_type slash = path.find_last_of("\\/");
   const std::string folderPath = slash == std::string::npos ? "." : path.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -175,6 +183,38 @@ int RemoveRegularFile(const std::string& path) {
              : LastError();
 }
 
+EntryKind EntryKindOf(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  if (path.empty() || attributes == INVALID_FILE_ATTRIBUTES) return EntryKind::Missing;
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return EntryKind::Link;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return EntryKind::File;
+  // Wine shows a link of the host's file system to a folder as the folder
+  // itself; where it really stands tells it apart.
+  const ScopedHandle folder(::CreateFileA(
+      path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!folder || !ReachedWhereNamed(folder.get(), path)) return EntryKind::Link;
+  return EntryKind::Folder;
+}
+
+int RenameNoReplace(const std::string& from, const std::string& to) {
+  return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) ? 0 : LastError();
+}
+
+bool IsHeldOpen(const std::string& path) {
+  // A CNewFile shares reading only: asking for deletion collides with it.
+  const HANDLE file = ::CreateFileA(path.c_str(), DELETE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return ::GetLastError() == ERROR_SHARING_VIOLATION;
+  ::CloseHandle(file);
+  return false;
+}
+
+int RemoveEmptyFolder(const std::string& path) {
+  return ::RemoveDirectoryA(path.c_str()) ? 0 : LastError();
+}
+
 std::uint64_t SystemRandom() {
   std::uint64_t bits = 0;
   if (!BCRYPT_SUCCESS(::BCryptGenRandom(nullptr, reinterpret_cast<PUCHAR>(&bits), sizeof(bits),
@@ -244,6 +284,11 @@ std::size_t CNewFile::Read(void* buffer, std::size_t size, int& error) {
     return 0;
   }
   return got;
+}
+
+int CNewFile::Flush() {
+  if (m_handle == -1) return ERROR_INVALID_HANDLE;
+  return ::FlushFileBuffers(Handle(m_handle)) ? 0 : LastError();
 }
 
 int CNewFile::Close() {

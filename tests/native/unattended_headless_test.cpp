@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -176,7 +177,10 @@ TEST_P(UnattendedExitTest, EveryOutcomeHasItsExitCode) {
   c.arrange(*this);
   EXPECT_EQ(c.code, Run());
   ASSERT_GE(log_.size(), 3u);
-  EXPECT_EQ(c.lastReport, log_[log_.size() - 3]);
+  // A run that failed puts every root back after its summary.
+  EXPECT_NE(log_.end(), std::find(log_.begin(), log_.end(), c.lastReport)) << c.lastReport;
+  EXPECT_EQ(c.code == kExitFilesFailed ? "Rolled back: nothing was changed" : c.lastReport,
+            log_[log_.size() - 3]);
   EXPECT_EQ("Exit code " + std::to_string(c.code), log_[log_.size() - 2]);
   ExpectNoWindowNorBox();
 }
@@ -258,7 +262,11 @@ TEST_F(UnattendedTest, DescriptionsNotReadWholeAreFailures) {
     bool said = false;
     for (const std::string& line : log_) said = said || StartsWith(line, c.line);
     EXPECT_TRUE(said) << c.line;
-    EXPECT_EQ("firmware A", temp_->ReadFile("root/bus/ab-12/fw/a.hex"));
+    // A package that is not installed whole leaves nothing of it behind.
+    EXPECT_EQ(c.code == kExitOk, temp_->Exists("root/bus/ab-12/fw/a.hex"));
+    if (c.code == kExitOk) {
+      EXPECT_EQ("firmware A", temp_->ReadFile("root/bus/ab-12/fw/a.hex"));
+    }
   }
 }
 

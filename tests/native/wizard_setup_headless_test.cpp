@@ -69,6 +69,34 @@ TEST_F(SetupTest, CopiesIntoEveryRootAndTicksEachRow) {
   EXPECT_FALSE(headless::Click(dlg, IDC_BUTTON_SETUP));  // hidden: no second run
 }
 
+TEST_F(SetupTest, AnUnattendedInstallKilledHalfWayIsUndoneBeforeTheCopies) {
+  SetKbr(Win("kbr-app"), Win("kbr-root"));
+  // The killed run had moved the older loader aside and put a file of its
+  // own in place; it never committed.
+  temp_->WriteFile("kbr-root/bus/ab-12/fwl/l.hex", "the killed run's loader");
+  temp_->WriteFile("kbr-root/bus/ab-12/fwl/~tv0000000000000001.bak", "older loader");
+  temp_->WriteFile("kbr-root/bus/ab-12/old/stray.hex", "the killed run's");
+  temp_->WriteFile("kbr-root/~tvjournal.tvj",
+                   "tolvane-journal\t1\t00000000000000aa\n"
+                   "replace\tbus\\ab-12\\fwl\\l.hex\t~tv0000000000000001.bak\n"
+                   "folder\tbus\\ab-12\\old\ncreate\tbus\\ab-12\\old\\stray.hex\n");
+  TestableDlg& dlg = Open();
+  ASSERT_TRUE(headless::Click(dlg, IDC_BUTTON_SETUP));
+  // Undone first, then installed file by file as ever.
+  EXPECT_EQ("loader", temp_->ReadFile("kbr-root/bus/ab-12/fwl/l.hex"));
+  EXPECT_FALSE(temp_->Exists("kbr-root/bus/ab-12/fwl/~tv0000000000000001.bak"));
+  EXPECT_FALSE(temp_->Exists("kbr-root/bus/ab-12/old"));
+  EXPECT_FALSE(temp_->Exists("kbr-root/~tvjournal.tvj"));
+  // The user is told what was done, in one box.
+  ASSERT_EQ(1u, headless::MessageBoxes().size());
+  const std::string& text = headless::MessageBoxes()[0].text;
+  EXPECT_NE(std::string::npos, text.find("put back " + Win("kbr-root\\bus\\ab-12\\fwl\\l.hex")))
+      << text;
+  EXPECT_NE(std::string::npos,
+            text.find("removed the new folder " + Win("kbr-root\\bus\\ab-12\\old")))
+      << text;
+}
+
 TEST_F(SetupTest, TicksStayVisibleWhileSetupRuns) {
   SetKbr(Win("kbr-app"), Win("kbr-root"));
   TestableDlg& dlg = Open();
