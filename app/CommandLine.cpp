@@ -24,7 +24,8 @@ const char* const kUsage =
     "  /INSPECT, --inspect FOLDER\n"
     "                          print how the package in FOLDER is read, with the plan\n"
     "                          and the problems found in it, as JSON\n"
-    "  /STRICT, --strict       with --inspect: exit with 6 when problems were found\n"
+    "  /STRICT, --strict       with --inspect: exit with 6 when errors were found;\n"
+    "                          --strict=warning: also when warnings were found\n"
     "  /?, /HELP, --help       show this help\n"
     "Options also take the forms /NAME=VALUE and --name=VALUE.\n"
     "Exit codes: 0 done; 1 some files failed or were refused; 2 no update tool\n"
@@ -88,7 +89,7 @@ struct Request {
   bool launch = false;
   bool plan = false;
   bool json = false;
-  bool strict = false;
+  StrictLevel strict = StrictLevel::Off;
   std::optional<std::string> log;
   std::optional<std::string> inspect;
   std::optional<std::string> planFolder;
@@ -111,7 +112,8 @@ std::string Parse(const std::vector<std::string>& args, Request& request) {
       if (i + 1 < args.size() && (required || !IsKnownOption(args[i + 1]))) return args[++i];
       return std::nullopt;
     };
-    const bool takesValue = which == Opt::Log || which == Opt::Inspect || which == Opt::Plan;
+    const bool takesValue =
+        which == Opt::Log || which == Opt::Inspect || which == Opt::Plan || which == Opt::Strict;
     if (!takesValue && option->value) return args[i] + " takes no value";
     switch (which) {
       case Opt::Help:
@@ -127,7 +129,13 @@ std::string Parse(const std::vector<std::string>& args, Request& request) {
         request.json = true;
         break;
       case Opt::Strict:
-        request.strict = true;
+        // Only the inline form: a next argument is the folder of --inspect.
+        if (!option->value || *option->value == "error")
+          request.strict = StrictLevel::Errors;
+        else if (*option->value == "warning")
+          request.strict = StrictLevel::Warnings;
+        else
+          return args[i] + ": the level is error or warning";
         break;
       case Opt::Log:
         request.log = takeValue(true);
@@ -149,7 +157,7 @@ std::string Parse(const std::vector<std::string>& args, Request& request) {
   if (request.help) return "";
   if ((request.log || request.launch) && !request.silent) return "--log and --launch go with /S";
   if (request.json && !request.plan) return "--json goes with --plan";
-  if (request.strict && !request.inspect) return "--strict goes with --inspect";
+  if (request.strict != StrictLevel::Off && !request.inspect) return "--strict goes with --inspect";
   if (modes != 1) return "give exactly one of /S, --plan and --inspect";
   return "";
 }

@@ -214,8 +214,9 @@ TEST(PackageInspect, EmptyFolderGivesEmptyLists) {
       "      \"message\": \"no description names this file: it is not installed\"\n    }\n  ]\n}\n";
   EXPECT_EQ(BuildInspectReport(dir.WinPath(), {"R"}), expected);
   EXPECT_EQ(RunInspect(dir.WinPath()), kExitOk);
-  // Problems fail the run only when asked to.
-  EXPECT_EQ(RunInspect(dir.WinPath(), true), kExitProblemsFound);
+  // Problems fail the run only when asked to, and a warning only when warnings are asked for.
+  EXPECT_EQ(RunInspect(dir.WinPath(), StrictLevel::Errors), kExitOk);
+  EXPECT_EQ(RunInspect(dir.WinPath(), StrictLevel::Warnings), kExitProblemsFound);
 }
 
 TEST(PackageInspect, ReportsSetupsPlanForEveryRootAfterTheSections) {
@@ -311,7 +312,8 @@ TEST(PackageInspect, MissingFolderFails) {
   EXPECT_EQ(RunInspect(dir.WinPath("no-such-folder")), kExitFolderUnreadable);
   // A file is not a package folder either.
   EXPECT_EQ(RunInspect(WriteBif(dir, "file.bif", "[A]\n")), kExitFolderUnreadable);
-  EXPECT_EQ(RunInspect(dir.WinPath("no-such-folder"), true), kExitFolderUnreadable);
+  EXPECT_EQ(RunInspect(dir.WinPath("no-such-folder"), StrictLevel::Warnings),
+            kExitFolderUnreadable);
 }
 
 }  // namespace
