@@ -3,7 +3,6 @@
 #include "package/ProfileValues.h"
 #include "platform/file_io.h"
 
-#include <vector>
 
 namespace {
 
@@ -47,7 +46,8 @@ CDescriptionLines::CDescriptionLines(const std::string& bifFile) {
       const std::string::size_type close = text.rfind(']');
       const std::string name =
           AsciiUpper(Trimmed(text, 1, close == std::string::npos ? text.size() : close));
-      const auto inserted = m_sections.emplace(name, SectionLines{line, {}});
+      const auto inserted = m_sections.emplace(name, SectionLines{});
+      inserted.first->second.lines.push_back(line);
       // The keys of a repeated section are not read: they get no line.
       current = inserted.second ? &inserted.first->second : nullptr;
       continue;
@@ -58,10 +58,11 @@ CDescriptionLines::CDescriptionLines(const std::string& bifFile) {
   }
 }
 
-std::optional<int> CDescriptionLines::SectionLine(const std::string& section) const {
+std::optional<int> CDescriptionLines::SectionLine(const std::string& section,
+                                                  std::size_t occurrence) const {
   const auto found = m_sections.find(AsciiUpper(section));
-  if (found == m_sections.end()) return std::nullopt;
-  return found->second.line;
+  if (found == m_sections.end() || occurrence >= found->second.lines.size()) return std::nullopt;
+  return found->second.lines[occurrence];
 }
 
 std::optional<int> CDescriptionLines::KeyLine(const std::string& section,

@@ -4,9 +4,11 @@
 // the first counts, as it is the one the profile functions read.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CDescriptionLines {
  public:
@@ -14,12 +16,14 @@ class CDescriptionLines {
   // accepts (a regular file of a bounded size). An unreadable file has no lines.
   explicit CDescriptionLines(const std::string& bifFile);
 
-  std::optional<int> SectionLine(const std::string& section) const;
+  // The line of the section's header; of a repeated one, its occurrence'th
+  // header (from 0).
+  std::optional<int> SectionLine(const std::string& section, std::size_t occurrence = 0) const;
   std::optional<int> KeyLine(const std::string& section, const std::string& key) const;
 
  private:
   struct SectionLines {
-    int line = 0;
+    std::vector<int> lines;  // of each header with the section's name
     std::map<std::string, int> keys;
   };
   std::map<std::string, SectionLines> m_sections;

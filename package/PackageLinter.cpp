@@ -157,7 +157,7 @@ class CPackageLinter {
   }
 
   void CheckSectionNames(const std::string& bifFile) {
-    std::set<std::string> inThisFile;
+    std::map<std::string, std::size_t> inThisFile;  // name -> how often so far
     const SectionNameList listed = ListSectionNames(bifFile);
     const std::vector<std::string>& names = listed.names;
     m_sectionsOfFile.clear();
@@ -170,9 +170,11 @@ class CPackageLinter {
             "the section name holds '#': it is read as two sections");
       }
       const std::string key = AsciiUpper(name);
-      if (!inThisFile.insert(key).second) {
+      const std::size_t earlier = inThisFile[key]++;
+      if (earlier > 0) {
         Add(ProblemKind::SectionTwiceInFile, bifFile, name, "",
-            "the section appears twice in this file: only the first is read");
+            "the section appears twice in this file: only the first is read",
+            m_lines->SectionLine(name, earlier));
         continue;
       }
       const auto other = m_sectionFiles.find(key);
