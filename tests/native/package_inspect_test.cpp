@@ -353,6 +353,63 @@ TEST(PackageInspect, EmptyFolderGivesEmptyLists) {
   // Problems fail the run only when asked to, and a warning only when warnings are asked for.
   EXPECT_EQ(RunInspect(dir.WinPath(), StrictLevel::Errors), kExitOk);
   EXPECT_EQ(RunInspect(dir.WinPath(), StrictLevel::Warnings), kExitProblemsFound);
+  EXPECT_EQ(RunCommandLine({"--inspect", dir.WinPath(), "--strict"}), kExitOk);
+  EXPECT_EQ(RunCommandLine({"--strict=warning", "--inspect", dir.WinPath()}), kExitProblemsFound);
+  EXPECT_EQ(RunCommandLine({"--inspect", dir.WinPath(), "/STRICT=warning"}), kExitProblemsFound);
+  EXPECT_EQ(RunCommandLine({"--inspect", dir.WinPath(), "--strict=bogus"}), kExitUsage);
+  EXPECT_EQ(RunCommandLine({"--strict=warning"}), kExitUsage);
+}
+
+TEST(PackageInspect, StrictFailsOnErrors) {
+  TempFolder dir;
+  WriteBif(dir, "a.bif", "[X]\r\nFW=.\\bus\\ab-12\\fw\\missing.hex\r\n");
+  EXPECT_EQ(RunInspect(dir.WinPath()), kExitOk);
+  EXPECT_EQ(RunInspect(dir.WinPath(), StrictLevel::Errors), kExitProblemsFound);
+}
+
+// A value that comes from a key the section lacks is null, and the value the
+// reader stands in for it is under "defaults"; a key that is present keeps its
+// value, even one that equals the stand-in.
+TEST(PackageInspect, AbsentKeysAreNullWithTheirDefaultsApart) {
+  struct Case {
+    const char* keys;                        // the section's lines
+    std::vector<std::string> fields;         // lines of the section's report
+    std::vector<std::string> defaults;       // members of its "defaults"
+  };
+  const Case cases[] = {
+      {"", {"\"codeRomItem5\": null,", "\"fwStart\": null,", "\"BOOTMODE\": null,",
+            "\"fastCode1\": null,", "\"couplerType\": null,", "\"CODEROM\": [],"},
+       {"\"codeRomItem5\": 250", "\"fwStart\": true", "\"BOOTMODE\": 0", "\"HW\": \"\""}},
+      {"CODEROM_00=1,2,3,4,5\r\nNOFWSTART=0\r\nBOOTMODE=0\r\n",
+       {"\"codeRomItem5\": 5,", "\"fwStart\": true,", "\"BOOTMODE\": 0,",
+        "\"CODEROM_%02d\": true,", "\"NOFWSTART\": true,"},
+       {}},
+      // Empty, or only a comment: the reader takes the key as missing.
+      {"HW=\r\nPSN= ; note\r\nFASTCODE=\r\n",
+       {"\"HW\": null,", "\"PSN\": null,", "\"fastCodeSpan\": null,", "\"HW\": false,"},
+       {"\"HW\": \"\"", "\"fastCodeSpan\": 0"}},
+      {"FW=.\\fw\\a.hex\r\n", {"\"couplerType\": \"\",", "\"fwName\": \"a\","},
+       {"\"codeRomItem5\": 250"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TempFolder dir;
+    WriteBif(dir, "a.bif", std::string("[X]\r\n") + c.keys);
+    const std::string report = BuildInspectReport(dir.WinPath(), {});
+    const std::string::size_type defaults = report.find("\"defaults\": {");
+    ASSERT_NE(defaults, std::string::npos);
+    const std::string fields = report.substr(0, defaults);
+    const std::string defaulted = report.substr(defaults, report.find('}', defaults) - defaults);
+    for (const std::string& line : c.fields) {
+      EXPECT_NE(fields.find(" " + line + "\n"), std::string::npos) << line;
+    }
+    for (const std::string& member : c.defaults) {
+      EXPECT_NE(defaulted.find(member), std::string::npos) << member;
+    }
+    if (c.defaults.empty()) {
+      EXPECT_EQ(defaulted.find("codeRomItem5"), std::string::npos);
+    }
+  }
 }
 
 TEST(PackageInspect, ReportsSetupsPlanForEveryRootAfterTheSections) {
