@@ -182,8 +182,7 @@ int RunInspect(const std::string& folder, StrictLevel strict) {
   }
   InspectCounts counts;
   WriteStdout(BuildInspectReport(
-      folder, DiscoverUpdateTools(GetCommonAppDataFolder(), RegAccess::OpenOnly).Roots(),
-      &counts));
+      folder, DiscoverUpdateTools(GetCommonAppDataFolder(), RegAccess::OpenOnly).Roots(), &counts));
   const std::size_t failing =
       counts.errors + (strict == StrictLevel::Warnings ? counts.warnings : 0);
   if (strict != StrictLevel::Off && failing > 0) {

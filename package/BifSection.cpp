@@ -143,8 +143,8 @@ CBifSection& CBifSection::ReadSection(const std::string& bifFile, const std::str
         break;
       }
       case FieldRead::BaseName:
-        this->*std::get<std::string CBifSection::*>(row.field) = GetFileBaseName(
-            this->*std::get<std::string CBifSection::*>(fields[i - 1].field));
+        this->*std::get<std::string CBifSection::*>(row.field) =
+            GetFileBaseName(this->*std::get<std::string CBifSection::*>(fields[i - 1].field));
         break;
       case FieldRead::List:
         GetKeyList(row.key, this->*std::get<std::vector<std::string> CBifSection::*>(row.field));

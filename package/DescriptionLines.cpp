@@ -3,7 +3,6 @@
 #include "package/ProfileValues.h"
 #include "platform/file_io.h"
 
-
 namespace {
 
 bool IsBlank(char ch) { return ch == ' ' || ch == '\t' || ch == '\r'; }

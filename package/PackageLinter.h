@@ -17,7 +17,9 @@ enum class ProblemSeverity { Error, Warning };
 // "error", "warning".
 const char* SeverityName(ProblemSeverity severity);
 
-// Each kind of problem, with a code that stays the same across versions.
+// Each kind of problem, with a code that stays the same across versions (the
+// README's table says what each finds; docs/schema/inspect.schema.json lists
+// the codes).
 enum class ProblemKind {
   DescriptionRefused,
   SectionsNotRead,
@@ -41,7 +43,6 @@ struct ProblemKindInfo {
   ProblemKind kind;
   const char* code;
   ProblemSeverity severity;
-  const char* summary;  // what it means, for the documentation
 };
 // Every kind, in the order above.
 const std::vector<ProblemKindInfo>& ProblemKinds();

@@ -4,7 +4,8 @@
 # Tolvane.exe under Wine, in a throwaway prefix with an update tool installed)
 # for the sample package and the fixture packages, and requires that the two
 # builds print the same documents but for their absolute paths.
-# Uses Debian's python3-jsonschema (scripts/deps.sh installs it).
+# Uses Debian's python3-jsonschema (scripts/deps.sh installs it). With
+# SCHEMA_OUT=DIR the documents are kept in DIR.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=scripts/wineprefix.sh
@@ -53,6 +54,7 @@ for package in "${packages[@]}"; do
   pairs+=(--same "$work/native-$name.inspect.json" "$work/wine-$name.inspect.json")
 done
 WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1 || true
+if [[ -n ${SCHEMA_OUT:-} ]]; then mkdir -p "$SCHEMA_OUT" && cp "$work"/*.json "$SCHEMA_OUT"; fi
 /usr/bin/python3 "$root/tests/schema/validate_reports.py" "$root/docs/schema" "${pairs[@]}" \
   "$work"/*.json || status=1
 exit $status

@@ -372,23 +372,25 @@ TEST(PackageInspect, StrictFailsOnErrors) {
 // value, even one that equals the stand-in.
 TEST(PackageInspect, AbsentKeysAreNullWithTheirDefaultsApart) {
   struct Case {
-    const char* keys;                        // the section's lines
-    std::vector<std::string> fields;         // lines of the section's report
-    std::vector<std::string> defaults;       // members of its "defaults"
+    const char* keys;                   // the section's lines
+    std::vector<std::string> fields;    // lines of the section's report
+    std::vector<std::string> defaults;  // members of its "defaults"
   };
   const Case cases[] = {
-      {"", {"\"codeRomItem5\": null,", "\"fwStart\": null,", "\"BOOTMODE\": null,",
-            "\"fastCode1\": null,", "\"couplerType\": null,", "\"CODEROM\": [],"},
+      {"",
+       {"\"codeRomItem5\": null,", "\"fwStart\": null,", "\"BOOTMODE\": null,",
+        "\"fastCode1\": null,", "\"couplerType\": null,", "\"CODEROM\": [],"},
        {"\"codeRomItem5\": 250", "\"fwStart\": true", "\"BOOTMODE\": 0", "\"HW\": \"\""}},
       {"CODEROM_00=1,2,3,4,5\r\nNOFWSTART=0\r\nBOOTMODE=0\r\n",
-       {"\"codeRomItem5\": 5,", "\"fwStart\": true,", "\"BOOTMODE\": 0,",
-        "\"CODEROM_%02d\": true,", "\"NOFWSTART\": true,"},
+       {"\"codeRomItem5\": 5,", "\"fwStart\": true,", "\"BOOTMODE\": 0,", "\"CODEROM_%02d\": true,",
+        "\"NOFWSTART\": true,"},
        {}},
       // Empty, or only a comment: the reader takes the key as missing.
       {"HW=\r\nPSN= ; note\r\nFASTCODE=\r\n",
        {"\"HW\": null,", "\"PSN\": null,", "\"fastCodeSpan\": null,", "\"HW\": false,"},
        {"\"HW\": \"\"", "\"fastCodeSpan\": 0"}},
-      {"FW=.\\fw\\a.hex\r\n", {"\"couplerType\": \"\",", "\"fwName\": \"a\","},
+      {"FW=.\\fw\\a.hex\r\n",
+       {"\"couplerType\": \"\",", "\"fwName\": \"a\","},
        {"\"codeRomItem5\": 250"}},
   };
   for (const Case& c : cases) {

@@ -40,20 +40,33 @@ CBifSection Read(const std::string& file, const std::string& section) {
 
 void ExpectDefaultValues(const CBifSection& s) {
   for (const std::string* text :
-       {&FieldOf<std::string>(s, "HW"),          &FieldOf<std::string>(s, "PSN"),        &FieldOf<std::string>(s, "ORDER"),        &FieldOf<std::string>(s, "IDENT"),   &FieldOf<std::string>(s, "DESCR"),
-        &FieldOf<std::string>(s, "MARKING"),     &FieldOf<std::string>(s, "FASTCODE"),   &FieldOf<std::string>(s, "FWL"),          &FieldOf<std::string>(s, "fwlName"), &FieldOf<std::string>(s, "FW_VERSION"),
-        &FieldOf<std::string>(s, "FW"),          &FieldOf<std::string>(s, "fwName"),     &FieldOf<std::string>(s, "couplerType"),  &FieldOf<std::string>(s, "PARAM"),   &FieldOf<std::string>(s, "paramName"),
-        &FieldOf<std::string>(s, "COMM_FWL_INIT"), &FieldOf<std::string>(s, "COMM_FWL_USE"), &FieldOf<std::string>(s, "COMM_BOOTMODE"), &FieldOf<std::string>(s, "SNFILE"),  &FieldOf<std::string>(s, "SNFNC"),
+       {&FieldOf<std::string>(s, "HW"),           &FieldOf<std::string>(s, "PSN"),
+        &FieldOf<std::string>(s, "ORDER"),        &FieldOf<std::string>(s, "IDENT"),
+        &FieldOf<std::string>(s, "DESCR"),        &FieldOf<std::string>(s, "MARKING"),
+        &FieldOf<std::string>(s, "FASTCODE"),     &FieldOf<std::string>(s, "FWL"),
+        &FieldOf<std::string>(s, "fwlName"),      &FieldOf<std::string>(s, "FW_VERSION"),
+        &FieldOf<std::string>(s, "FW"),           &FieldOf<std::string>(s, "fwName"),
+        &FieldOf<std::string>(s, "couplerType"),  &FieldOf<std::string>(s, "PARAM"),
+        &FieldOf<std::string>(s, "paramName"),    &FieldOf<std::string>(s, "COMM_FWL_INIT"),
+        &FieldOf<std::string>(s, "COMM_FWL_USE"), &FieldOf<std::string>(s, "COMM_BOOTMODE"),
+        &FieldOf<std::string>(s, "SNFILE"),       &FieldOf<std::string>(s, "SNFNC"),
         &FieldOf<std::string>(s, "NETIDDESC")})
     EXPECT_EQ(*text, "");
   for (const std::uint32_t number :
-       {FieldOf<std::uint32_t>(s, "BOOTMODE"), std::uint32_t{FieldOf<std::uint16_t>(s, "FW_BOOT_DELAY")}, FieldOf<std::uint32_t>(s, "fastCode1"), FieldOf<std::uint32_t>(s, "fastCode2"),
-        std::uint32_t{FieldOf<std::uint16_t>(s, "fastCode3")}, std::uint32_t{FieldOf<std::uint16_t>(s, "fastCodeSpan")},
-        static_cast<std::uint32_t>(FieldOf<std::int32_t>(s, "fastCodeDescending")), FieldOf<std::uint32_t>(s, "FWL_INDEX"), FieldOf<std::uint32_t>(s, "CHECKSNRANGE"),
-        FieldOf<std::uint32_t>(s, "READ_NODE_ID"), FieldOf<std::uint32_t>(s, "SWITCH"), FieldOf<std::uint32_t>(s, "RTC"), FieldOf<std::uint32_t>(s, "EXTRACTFILES")})
+       {FieldOf<std::uint32_t>(s, "BOOTMODE"),
+        std::uint32_t{FieldOf<std::uint16_t>(s, "FW_BOOT_DELAY")},
+        FieldOf<std::uint32_t>(s, "fastCode1"), FieldOf<std::uint32_t>(s, "fastCode2"),
+        std::uint32_t{FieldOf<std::uint16_t>(s, "fastCode3")},
+        std::uint32_t{FieldOf<std::uint16_t>(s, "fastCodeSpan")},
+        static_cast<std::uint32_t>(FieldOf<std::int32_t>(s, "fastCodeDescending")),
+        FieldOf<std::uint32_t>(s, "FWL_INDEX"), FieldOf<std::uint32_t>(s, "CHECKSNRANGE"),
+        FieldOf<std::uint32_t>(s, "READ_NODE_ID"), FieldOf<std::uint32_t>(s, "SWITCH"),
+        FieldOf<std::uint32_t>(s, "RTC"), FieldOf<std::uint32_t>(s, "EXTRACTFILES")})
     EXPECT_EQ(number, 0u);
-  for (const Strings* list : {&FieldOf<Strings>(s, "BOOTACK"), &FieldOf<Strings>(s, "CODEROM"), &FieldOf<Strings>(s, "RAM"), &FieldOf<Strings>(s, "DATAROM"), &FieldOf<Strings>(s, "NOVRAM"),
-                              &FieldOf<Strings>(s, "SEEPROM"), &FieldOf<Strings>(s, "PEEPROM")})
+  for (const Strings* list : {&FieldOf<Strings>(s, "BOOTACK"), &FieldOf<Strings>(s, "CODEROM"),
+                              &FieldOf<Strings>(s, "RAM"), &FieldOf<Strings>(s, "DATAROM"),
+                              &FieldOf<Strings>(s, "NOVRAM"), &FieldOf<Strings>(s, "SEEPROM"),
+                              &FieldOf<Strings>(s, "PEEPROM")})
     EXPECT_TRUE(list->empty());
   EXPECT_TRUE(FieldOf<std::vector<CodeRomEntry>>(s, "codeRom").empty());
   EXPECT_EQ(FieldOf<std::int32_t>(s, "fwStart"), 1);
@@ -151,15 +164,17 @@ void ExpectFullSection(const CBifSection& s) {
   EXPECT_EQ(FieldOf<std::string>(s, "FW"), "\\bus\\ab-12\\fw\\app.hex");
   EXPECT_EQ(FieldOf<std::string>(s, "fwName"), "app");
   EXPECT_EQ(FieldOf<std::string>(s, "couplerType"), "AB-12");
-  EXPECT_EQ(FieldOf<Strings>(s, "fwFiles"), (Strings{"\\bus\\ab-12\\fw\\app.hex", "\\bus\\ab-12\\fw\\app2.hex",
-                                  "\\bus\\ab-12\\fw\\app3.hex"}));
+  EXPECT_EQ(FieldOf<Strings>(s, "fwFiles"),
+            (Strings{"\\bus\\ab-12\\fw\\app.hex", "\\bus\\ab-12\\fw\\app2.hex",
+                     "\\bus\\ab-12\\fw\\app3.hex"}));
   EXPECT_EQ(FieldOf<std::string>(s, "PARAM"), "\\bus\\ab-12\\param\\set.bpf");
   EXPECT_EQ(FieldOf<std::string>(s, "paramName"), "set");
   EXPECT_EQ(FieldOf<std::string>(s, "COMM_FWL_INIT"), "init 10");
   EXPECT_EQ(FieldOf<std::string>(s, "COMM_BOOTMODE"), "boot 11");
   EXPECT_EQ(FieldOf<std::string>(s, "COMM_FWL_USE"), "use 12");
   EXPECT_EQ(FieldOf<Strings>(s, "BOOTACK"), (Strings{"ack0", "ack1"}));
-  EXPECT_EQ(FieldOf<Strings>(s, "CODEROM"), (Strings{"0x0000,1,2,0x8000,300", "0x12345,0x1FF,0x100,4,5"}));
+  EXPECT_EQ(FieldOf<Strings>(s, "CODEROM"),
+            (Strings{"0x0000,1,2,0x8000,300", "0x12345,0x1FF,0x100,4,5"}));
   ASSERT_EQ(FieldOf<std::vector<CodeRomEntry>>(s, "codeRom").size(), 2u);
   const CodeRomEntry& second = FieldOf<std::vector<CodeRomEntry>>(s, "codeRom")[1];
   EXPECT_EQ(second.wItem1, 0x2345u);
@@ -269,7 +284,8 @@ TEST(PackageSection, IndexedListsEndAtTheFirstGap) {
   EXPECT_EQ(FieldOf<Strings>(read, "PEEPROM"), Strings{"p0"});
   EXPECT_EQ(FieldOf<Strings>(read, "BOOTACK"), Strings{});
   ASSERT_EQ(FieldOf<Strings>(read, "DATAROM").size(), 256u);
-  for (std::size_t i = 0; i < 256; ++i) EXPECT_EQ(FieldOf<Strings>(read, "DATAROM")[i], "d" + std::to_string(i));
+  for (std::size_t i = 0; i < 256; ++i)
+    EXPECT_EQ(FieldOf<Strings>(read, "DATAROM")[i], "d" + std::to_string(i));
 }
 
 TEST(PackageSection, FirmwareListHasAtMost257Entries) {
@@ -294,7 +310,9 @@ TEST(PackageSection, BootDelayKeepsLow16Bits) {
   TempFolder dir;
   const std::string file = WriteBif(dir, "delay.bif", text);
   for (const auto& c : cases)
-    EXPECT_EQ(FieldOf<std::uint16_t>(Read(file, std::string("D") + c.first), "FW_BOOT_DELAY"), c.second) << c.first;
+    EXPECT_EQ(FieldOf<std::uint16_t>(Read(file, std::string("D") + c.first), "FW_BOOT_DELAY"),
+              c.second)
+        << c.first;
 }
 
 struct FastCodeCase {
@@ -427,7 +445,9 @@ TEST(PackageSection, FirmwarePathBaseNameAndCouplerType) {
     EXPECT_EQ(FieldOf<std::string>(read, "fwName"), c.baseName) << c.fw;
     EXPECT_EQ(FieldOf<std::string>(read, "couplerType"), c.couplerType) << c.fw;
     EXPECT_EQ(read.GetCouplerType(), c.couplerType) << c.fw;
-    EXPECT_EQ(FieldOf<Strings>(read, "fwFiles"), Strings{c.firstFwFile != nullptr ? c.firstFwFile : c.stored}) << c.fw;
+    EXPECT_EQ(FieldOf<Strings>(read, "fwFiles"),
+              Strings{c.firstFwFile != nullptr ? c.firstFwFile : c.stored})
+        << c.fw;
   }
 }
 
@@ -455,7 +475,9 @@ TEST(PackageSection, NoFwStartIsKeptInverted) {
   TempFolder dir;
   const std::string file = WriteBif(dir, "start.bif", text);
   for (std::size_t i = 0; i < std::size(cases); ++i)
-    EXPECT_EQ(FieldOf<std::int32_t>(Read(file, "S" + std::to_string(i)), "fwStart"), cases[i].second) << i;
+    EXPECT_EQ(FieldOf<std::int32_t>(Read(file, "S" + std::to_string(i)), "fwStart"),
+              cases[i].second)
+        << i;
 }
 
 }  // namespace
