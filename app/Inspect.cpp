@@ -15,6 +15,7 @@
 #include "platform/codepage.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/profile.h"
 
 #include <cstdint>
 #include <map>
@@ -53,11 +54,18 @@ void WriteValue(JsonWriter& json, const CBifSection& section, const CBifSection:
   }
 }
 
-// Whether the section holds the key (a list: its first entry). The reader
-// takes an empty value, or one that is only a comment, as missing.
-bool HasKey(const CBifSection& section, const std::string& key) {
-  const bool list = key.find('%') != std::string::npos;
-  return !section.GetKeyString(list ? FormatText(key.c_str(), 0) : key).empty();
+// Whether the section holds the key of a row that is a key's own value (a
+// list: its entry 00). The reader takes an empty value, or one that is only
+// a comment, as missing, so a text or a list tells it by itself; an integer
+// is asked for as text.
+bool HasKey(const CBifSection& section, const CBifSection::Field& row) {
+  if (const std::string* text = section.Value<std::string>(row)) return !text->empty();
+  if (const auto* texts = section.Value<std::vector<std::string>>(row)) {
+    // The firmware list starts with FW, also when FW is missing.
+    const std::size_t first = std::string(row.key) == "FW_%02d" ? 1 : 0;
+    return texts->size() > first;
+  }
+  return !section.GetKeyString(row.key).empty();
 }
 
 // Every field, in reading order. A value that comes from a key the section
@@ -68,7 +76,7 @@ void WriteSection(JsonWriter& json, const CPackagePaths& paths, const CBifSectio
   const std::vector<CBifSection::Field>& fields = CBifSection::Fields();
   std::map<std::string, bool> present;
   for (const CBifSection::Field& row : fields)
-    if (present.count(row.key) == 0) present[row.key] = HasKey(section, row.key);
+    if (!row.derived) present[row.key] = HasKey(section, row);
 
   json.BeginObject();
   WriteText(json, "file", paths.Relative(section.GetBifFile()));
@@ -147,12 +155,16 @@ std::string BuildInspectReport(const std::string& folder, const std::vector<std:
   WriteTexts(json, "bifFiles", bifFiles);
   WriteTexts(json, "files", fileNames);
   json.Key("sections").BeginArray();
-  // Each file's lines are looked up once; a refused file is never read.
-  std::map<std::string, std::unique_ptr<CDescriptionLines>> lines;
-  for (const CBifSection* section : sections) {
-    std::unique_ptr<CDescriptionLines>& linesOfFile = lines[section->GetBifFile()];
-    if (!linesOfFile) linesOfFile = std::make_unique<CDescriptionLines>(section->GetBifFile());
-    WriteSection(json, paths, *section, *linesOfFile);
+  {
+    // The keys asked for again, each file read as one version.
+    const profile::ReadPass pass;
+    // Each file's lines are looked up once; a refused file is never read.
+    std::map<std::string, std::unique_ptr<CDescriptionLines>> lines;
+    for (const CBifSection* section : sections) {
+      std::unique_ptr<CDescriptionLines>& linesOfFile = lines[section->GetBifFile()];
+      if (!linesOfFile) linesOfFile = std::make_unique<CDescriptionLines>(section->GetBifFile());
+      WriteSection(json, paths, *section, *linesOfFile);
+    }
   }
   json.EndArray();
 
