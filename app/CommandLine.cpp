@@ -128,15 +128,19 @@ std::string Parse(const std::vector<std::string>& args, Request& request) {
       case Opt::Json:
         request.json = true;
         break;
-      case Opt::Strict:
+      case Opt::Strict: {
         // Only the inline form: a next argument is the folder of --inspect.
-        if (!option->value || *option->value == "error")
+        std::string level = option->value.value_or("error");
+        for (char& ch : level)
+          if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+        if (level == "error")
           request.strict = StrictLevel::Errors;
-        else if (*option->value == "warning")
+        else if (level == "warning")
           request.strict = StrictLevel::Warnings;
         else
           return args[i] + ": the level is error or warning";
         break;
+      }
       case Opt::Log:
         request.log = takeValue(true);
         if (!request.log || request.log->empty()) return args[i] + " needs a FILE";

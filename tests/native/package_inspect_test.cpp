@@ -355,7 +355,7 @@ TEST(PackageInspect, EmptyFolderGivesEmptyLists) {
   EXPECT_EQ(RunInspect(dir.WinPath(), StrictLevel::Warnings), kExitProblemsFound);
   EXPECT_EQ(RunCommandLine({"--inspect", dir.WinPath(), "--strict"}), kExitOk);
   EXPECT_EQ(RunCommandLine({"--strict=warning", "--inspect", dir.WinPath()}), kExitProblemsFound);
-  EXPECT_EQ(RunCommandLine({"--inspect", dir.WinPath(), "/STRICT=warning"}), kExitProblemsFound);
+  EXPECT_EQ(RunCommandLine({"--inspect", dir.WinPath(), "/STRICT=WARNING"}), kExitProblemsFound);
   EXPECT_EQ(RunCommandLine({"--inspect", dir.WinPath(), "--strict=bogus"}), kExitUsage);
   EXPECT_EQ(RunCommandLine({"--strict=warning"}), kExitUsage);
 }

@@ -200,7 +200,8 @@ TEST(PackageLinter, FindsWhatPackageAuthorsGetWrong) {
 // Tools that read --inspect match on the codes: the schema must list each.
 TEST(PackageLinter, EveryCodeIsInTheSchema) {
   std::ifstream schema(TOLVANE_SOURCE_DIR "/docs/schema/inspect.schema.json");
-  const std::string text((std::istreambuf_iterator<char>(schema)), std::istreambuf_iterator<char>());
+  const std::string text((std::istreambuf_iterator<char>(schema)),
+                         std::istreambuf_iterator<char>());
   ASSERT_FALSE(text.empty());
   for (const ProblemKindInfo& info : ProblemKinds()) {
     EXPECT_EQ(&InfoOf(info.kind), &info);
