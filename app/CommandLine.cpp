@@ -28,7 +28,8 @@ const char* const kUsage =
     "  /INSPECT, --inspect FOLDER\n"
     "                          print how the package in FOLDER is read, with the plan\n"
     "                          and the problems found in it, as JSON\n"
-    "  /STRICT, --strict       with --inspect: exit with 6 when problems were found\n"
+    "  /STRICT, --strict       with --inspect: exit with 6 when errors were found;\n"
+    "                          --strict=warning: also when warnings were found\n"
     "  /VERIFY, --verify [FOLDER]\n"
     "                          check that every file of the package in FOLDER (default\n"
     "                          %TEMP%\\FWSetup) is in place, byte for byte, in every root\n"
@@ -115,7 +116,7 @@ struct Request {
   bool noRollback = false;
   bool plan = false;
   bool json = false;
-  bool strict = false;
+  StrictLevel strict = StrictLevel::Off;
   std::optional<std::string> log;
   std::optional<std::string> inspect;
   std::optional<std::string> planFolder;
@@ -142,7 +143,8 @@ std::string Parse(const std::vector<std::string>& args, Request& request) {
       return std::nullopt;
     };
     const bool takesValue =
-        which == Opt::Log || which == Opt::Inspect || which == Opt::Plan || which == Opt::Verify;
+        which == Opt::Log || which == Opt::Inspect || which == Opt::Plan || which == Opt::Verify ||
+        which == Opt::Strict;
     if (!takesValue && option->value) return args[i] + " takes no value";
     switch (which) {
       case Opt::Help:
@@ -160,9 +162,19 @@ std::string Parse(const std::vector<std::string>& args, Request& request) {
       case Opt::Json:
         request.json = true;
         break;
-      case Opt::Strict:
-        request.strict = true;
+      case Opt::Strict: {
+        // Only the inline form: a next argument is the folder of --inspect.
+        std::string level = option->value.value_or("error");
+        for (char& ch : level)
+          if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+        if (level == "error")
+          request.strict = StrictLevel::Errors;
+        else if (level == "warning")
+          request.strict = StrictLevel::Warnings;
+        else
+          return args[i] + ": the level is error or warning";
         break;
+      }
       case Opt::Log:
         request.log = takeValue(true);
         if (!request.log || request.log->empty()) return args[i] + " needs a FILE";
@@ -195,7 +207,7 @@ std::string Parse(const std::vector<std::string>& args, Request& request) {
     return "--json goes with --plan or --verify";
   if (request.receipt && !request.verify) return "--receipt goes with --verify";
   if (request.receipt && request.verifyFolder) return "--verify --receipt takes no FOLDER";
-  if (request.strict && !request.inspect) return "--strict goes with --inspect";
+  if (request.strict != StrictLevel::Off && !request.inspect) return "--strict goes with --inspect";
   if (modes != 1) return "give exactly one of /S, --plan, --inspect and --verify";
   return "";
 }

@@ -4,33 +4,30 @@
 #include "app/Json.h"
 #include "app/LoadedPackage.h"
 #include "app/PlanReport.h"
+#include "app/ReportJson.h"
 #include "app/ToolDiscovery.h"
 #include "install/PackageScan.h"
 #include "kit/mbstring.h"
 #include "install/SetupPlan.h"
 #include "package/BifSection.h"
+#include "package/DescriptionLines.h"
 #include "package/PackageLinter.h"
 #include "platform/codepage.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/profile.h"
 
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
 
-void WriteText(JsonWriter& json, const char* key, const std::string& ansi) {
-  json.Key(key).String(AnsiToUtf8(ansi));
-}
-
-void WriteTexts(JsonWriter& json, const char* key, const std::vector<std::string>& ansi) {
-  json.Key(key).BeginArray();
-  for (const std::string& text : ansi) json.String(AnsiToUtf8(text));
-  json.EndArray();
-}
-
-void WriteCodeRom(JsonWriter& json, const std::vector<CodeRomEntry>& entries) {
+void WriteCodeRom(JsonWriter& json, const char* key, const std::vector<CodeRomEntry>& entries) {
   // In the order of the numbers in the text, not of the record's members.
-  json.Key("codeRom").BeginArray();
+  json.Key(key).BeginArray();
   for (const CodeRomEntry& entry : entries) {
     json.BeginArray(true)
         .Unsigned(entry.wItem1)
@@ -43,59 +40,97 @@ void WriteCodeRom(JsonWriter& json, const std::vector<CodeRomEntry>& entries) {
   json.EndArray();
 }
 
-void WriteSection(JsonWriter& json, const CBifSection& section) {
+// A field's value as the section holds it. Flags are the 32-bit fields.
+void WriteValue(JsonWriter& json, const CBifSection& section, const CBifSection::Field& row) {
+  json.Key(row.name);
+  if (const std::string* text = section.Value<std::string>(row)) {
+    json.String(AnsiToUtf8(*text));
+  } else if (const std::uint32_t* number = section.Value<std::uint32_t>(row)) {
+    json.Unsigned(*number);
+  } else if (const std::uint16_t* number16 = section.Value<std::uint16_t>(row)) {
+    json.Unsigned(*number16);
+  } else if (const std::int32_t* flag = section.Value<std::int32_t>(row)) {
+    json.Bool(*flag != 0);
+  }
+}
+
+// Whether the section holds the key of a row that is a key's own value (a
+// list: its entry 00). The reader takes an empty value, or one that is only
+// a comment, as missing, so a text or a list tells it by itself; an integer
+// is asked for as text.
+bool HasKey(const CBifSection& section, const CBifSection::Field& row) {
+  if (const std::string* text = section.Value<std::string>(row)) return !text->empty();
+  if (const auto* texts = section.Value<std::vector<std::string>>(row)) {
+    // The firmware list starts with FW, also when FW is missing.
+    const std::size_t first = std::string(row.key) == "FW_%02d" ? 1 : 0;
+    return texts->size() > first;
+  }
+  return !section.GetKeyString(row.key).empty();
+}
+
+// Every field, in reading order. A value that comes from a key the section
+// lacks is null, so that the reader's stand-in (0, 250, an empty text) is
+// not taken for a value of the file; the stand-ins are under "defaults".
+void WriteSection(JsonWriter& json, const CPackagePaths& paths, const CBifSection& section,
+                  const CDescriptionLines& lines) {
+  const std::vector<CBifSection::Field>& fields = CBifSection::Fields();
+  std::map<std::string, bool> present;
+  for (const CBifSection::Field& row : fields)
+    if (!row.derived) present[row.key] = HasKey(section, row);
+
   json.BeginObject();
-  WriteText(json, "file", section.BifFile());
-  WriteText(json, "section", section.Section());
-  WriteText(json, "HW", section.HW());
-  WriteText(json, "PSN", section.PSN());
-  WriteText(json, "ORDER", section.Order());
-  WriteText(json, "IDENT", section.Ident());
-  WriteText(json, "DESCR", section.Descr());
-  WriteText(json, "MARKING", section.Marking());
-  json.Key("BOOTMODE").Unsigned(section.BootMode());
-  json.Key("FW_BOOT_DELAY").Unsigned(section.FwBootDelay());
-  WriteText(json, "FASTCODE", section.FastCode());
-  json.Key("fastCode1").Unsigned(section.FastCode1());
-  json.Key("fastCode2").Unsigned(section.FastCode2());
-  json.Key("fastCode3").Unsigned(section.FastCode3());
-  json.Key("fastCodeSpan").Unsigned(section.FastCodeSpan());
-  json.Key("fastCodeDescending").Bool(section.FastCodeDescending() != 0);
-  json.Key("FWL_INDEX").Unsigned(section.FwlIndex());
-  WriteText(json, "FWL", section.Fwl());
-  WriteText(json, "fwlName", section.FwlName());
-  WriteText(json, "FW_VERSION", section.FwVersion());
-  WriteText(json, "FW", section.Fw());
-  WriteText(json, "fwName", section.FwName());
-  WriteText(json, "couplerType", section.CouplerType());
-  WriteTexts(json, "fwFiles", section.FwFiles());
-  WriteText(json, "PARAM", section.Param());
-  WriteText(json, "paramName", section.ParamName());
-  WriteText(json, "COMM_FWL_INIT", section.CommFwlInit());
-  WriteText(json, "COMM_BOOTMODE", section.CommBootMode());
-  WriteText(json, "COMM_FWL_USE", section.CommFwlUse());
-  WriteTexts(json, "BOOTACK", section.BootAck());
-  WriteTexts(json, "CODEROM", section.CodeRomTexts());
-  WriteCodeRom(json, section.CodeRomEntries());
-  json.Key("codeRomItem5").Unsigned(section.CodeRomItem5());
-  WriteTexts(json, "RAM", section.Ram());
-  WriteTexts(json, "NOVRAM", section.NovRam());
-  WriteTexts(json, "SEEPROM", section.Seeprom());
-  WriteTexts(json, "PEEPROM", section.Peeprom());
-  WriteTexts(json, "DATAROM", section.DataRom());
-  WriteText(json, "SNFILE", section.SnFile());
-  WriteText(json, "SNFNC", section.SnFnc());
-  json.Key("CHECKSNRANGE").Unsigned(section.CheckSnRange());
-  WriteText(json, "NETIDDESC", section.NetIdDesc());
-  json.Key("READ_NODE_ID").Unsigned(section.ReadNodeId());
-  json.Key("SWITCH").Unsigned(section.Switch());
-  json.Key("fwStart").Bool(section.FwStart() != 0);
-  json.Key("RTC").Unsigned(section.Rtc());
-  json.Key("EXTRACTFILES").Unsigned(section.ExtractFiles());
+  WriteText(json, "file", paths.Relative(section.GetBifFile()));
+  WriteText(json, "section", section.GetSection());
+  json.Key("line");
+  if (const std::optional<int> line = lines.SectionLine(section.GetSection()))
+    json.Unsigned(static_cast<std::uint64_t>(*line));
+  else
+    json.Null();
+  json.Key("present").BeginObject();
+  for (const CBifSection::Field& row : fields)
+    if (!row.derived) json.Key(row.key).Bool(present[row.key]);
+  json.EndObject();
+
+  std::vector<const CBifSection::Field*> defaulted;
+  for (const CBifSection::Field& row : fields) {
+    if (const auto* texts = section.Value<std::vector<std::string>>(row)) {
+      WriteTexts(json, row.name, *texts);
+    } else if (const auto* entries = section.Value<std::vector<CodeRomEntry>>(row)) {
+      WriteCodeRom(json, row.name, *entries);
+    } else if (present[row.key]) {
+      WriteValue(json, section, row);
+    } else {
+      json.Key(row.name).Null();
+      defaulted.push_back(&row);
+    }
+  }
+  json.Key("defaults").BeginObject();
+  for (const CBifSection::Field* row : defaulted) WriteValue(json, section, *row);
+  json.EndObject();
   json.EndObject();
 }
 
-// Deletes the loaded descriptions however the report ends.
+void WriteProblems(JsonWriter& json, const CPackagePaths& paths,
+                   const std::vector<PackageProblem>& problems) {
+  json.Key("problems").BeginArray();
+  for (const PackageProblem& problem : problems) {
+    json.BeginObject();
+    WriteText(json, "code", problem.Code());
+    WriteText(json, "severity", SeverityName(problem.Severity()));
+    WriteText(json, "file", paths.Relative(problem.file));
+    json.Key("line");
+    if (problem.line)
+      json.Unsigned(static_cast<std::uint64_t>(*problem.line));
+    else
+      json.Null();
+    WriteText(json, "section", problem.section);
+    WriteText(json, "key", problem.key);
+    WriteText(json, "message", problem.message);
+    json.EndObject();
+  }
+  json.EndArray();
+}
+
 }  // namespace
 
 std::string BuildInspectReport(const std::string& folder) {
@@ -104,53 +139,67 @@ std::string BuildInspectReport(const std::string& folder) {
 }
 
 std::string BuildInspectReport(const std::string& folder, const std::vector<std::string>& roots,
-                               std::size_t* problemCount) {
+                               InspectCounts* counts) {
   const CLoadedPackage package(folder);
   const CBifSectionList& sections = package.Sections();
+  const CPackagePaths paths(folder);
   std::vector<std::string> fileNames;
   for (const char* pattern : kPackageFilePatterns)
     FindFileNames(FormatText(pattern, folder.c_str()), fileNames);
 
   JsonWriter json;
   json.BeginObject();
-  WriteText(json, "packageDir", folder);
-  WriteTexts(json, "bifFiles", package.BifFiles());
+  WriteReportHeader(json, paths);
+  std::vector<std::string> bifFiles;
+  for (const std::string& bifFile : package.BifFiles()) bifFiles.push_back(paths.Relative(bifFile));
+  WriteTexts(json, "bifFiles", bifFiles);
   WriteTexts(json, "files", fileNames);
   json.Key("sections").BeginArray();
-  for (const CBifSection* section : sections) WriteSection(json, *section);
+  {
+    // The keys asked for again, each file read as one version.
+    const profile::ReadPass pass;
+    // Each file's lines are looked up once; a refused file is never read.
+    std::map<std::string, std::unique_ptr<CDescriptionLines>> lines;
+    for (const CBifSection* section : sections) {
+      std::unique_ptr<CDescriptionLines>& linesOfFile = lines[section->GetBifFile()];
+      if (!linesOfFile) linesOfFile = std::make_unique<CDescriptionLines>(section->GetBifFile());
+      WriteSection(json, paths, *section, *linesOfFile);
+    }
+  }
   json.EndArray();
 
   const std::vector<SetupStep> steps = ListSetupSteps(folder, DescriptionsOf(sections), roots);
   json.Key("plan");
-  WritePlanJson(json, PlanSetup(steps, roots));
+  WritePlanJson(json, paths, PlanSetup(steps, roots));
 
   const std::vector<PackageProblem> problems = LintPackage(folder);
-  if (problemCount != nullptr) *problemCount = problems.size();
-  json.Key("problems").BeginArray();
-  for (const PackageProblem& problem : problems) {
-    json.BeginObject();
-    WriteText(json, "file", problem.file);
-    WriteText(json, "section", problem.section);
-    WriteText(json, "key", problem.key);
-    WriteText(json, "message", problem.message);
-    json.EndObject();
+  if (counts != nullptr) {
+    *counts = InspectCounts{};
+    for (const PackageProblem& problem : problems) {
+      if (problem.Severity() == ProblemSeverity::Error)
+        ++counts->errors;
+      else
+        ++counts->warnings;
+    }
   }
-  json.EndArray();
+  WriteProblems(json, paths, problems);
   json.EndObject();
   return json.Text();
 }
 
-int RunInspect(const std::string& folder, bool strict) {
+int RunInspect(const std::string& folder, StrictLevel strict) {
   if (!PathIsDirectory(folder)) {
     WriteStderr("--inspect: no such folder: " + folder + "\n");
     return kExitFolderUnreadable;
   }
-  std::size_t problems = 0;
+  InspectCounts counts;
   WriteStdout(BuildInspectReport(
-      folder, DiscoverUpdateTools(GetCommonAppDataFolder(), RegAccess::OpenOnly).Roots(),
-      &problems));
-  if (strict && problems > 0) {
-    WriteStderr("--inspect: " + std::to_string(problems) + " problem(s) found\n");
+      folder, DiscoverUpdateTools(GetCommonAppDataFolder(), RegAccess::OpenOnly).Roots(), &counts));
+  const std::size_t failing =
+      counts.errors + (strict == StrictLevel::Warnings ? counts.warnings : 0);
+  if (strict != StrictLevel::Off && failing > 0) {
+    WriteStderr("--inspect: " + std::to_string(counts.errors) + " error(s), " +
+                std::to_string(counts.warnings) + " warning(s) found\n");
     return kExitProblemsFound;
   }
   return kExitOk;

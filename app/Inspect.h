@@ -10,11 +10,20 @@
 // then the Setup plan into the installed update tools' roots ("plan") and
 // what the package linter found ("problems").
 std::string BuildInspectReport(const std::string& folder);
-// The same with the firmware roots given; problemCount receives how many
-// problems the linter found.
+// How many problems of each severity the linter found.
+struct InspectCounts {
+  std::size_t errors = 0;
+  std::size_t warnings = 0;
+};
+// The same with the firmware roots given; counts receives the linter's tally.
 std::string BuildInspectReport(const std::string& folder, const std::vector<std::string>& roots,
-                               std::size_t* problemCount = nullptr);
+                               InspectCounts* counts = nullptr);
+
+// Which problems fail --inspect: none, errors (--strict), or warnings too
+// (--strict=warning).
+enum class StrictLevel { Off, Errors, Warnings };
 
 // Prints the report to standard output and returns 0; a folder that does not
-// exist gives one line on standard error and 5. With strict, problems give 6.
-int RunInspect(const std::string& folder, bool strict = false);
+// exist gives one line on standard error and 5. Problems at the strict level
+// give 6.
+int RunInspect(const std::string& folder, StrictLevel strict = StrictLevel::Off);

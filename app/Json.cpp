@@ -174,3 +174,9 @@ JsonWriter& JsonWriter::Bool(bool value) {
   m_text += value ? "true" : "false";
   return *this;
 }
+
+JsonWriter& JsonWriter::Null() {
+  BeforeValue();
+  m_text += "null";
+  return *this;
+}

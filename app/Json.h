@@ -26,6 +26,7 @@ class JsonWriter {
   JsonWriter& String(const std::string& utf8);
   JsonWriter& Unsigned(std::uint64_t value);
   JsonWriter& Bool(bool value);
+  JsonWriter& Null();
 
   // The document so far, ending with a line break once the outermost
   // container is closed.

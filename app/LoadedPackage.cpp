@@ -8,7 +8,7 @@
 std::vector<DescriptionFiles> DescriptionsOf(const CBifSectionList& sections) {
   std::vector<DescriptionFiles> descriptions;
   for (const CBifSection* section : sections) {
-    descriptions.push_back({section->GetBifFile(), section->Section(), section->GetCouplerType(),
+    descriptions.push_back({section->GetBifFile(), section->GetSection(), section->GetCouplerType(),
                             section->GetFwFile(), section->GetFwlFile(), section->GetParamFile()});
   }
   return descriptions;

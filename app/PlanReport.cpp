@@ -10,10 +10,6 @@
 
 namespace {
 
-void WriteText(JsonWriter& json, const char* key, const std::string& ansi) {
-  json.Key(key).String(AnsiToUtf8(ansi));
-}
-
 std::string PadRight(std::string text, std::size_t width) {
   if (text.size() < width) text.append(width - text.size(), ' ');
   return text;
@@ -26,20 +22,22 @@ std::string PadLeft(std::string text, std::size_t width) {
 
 }  // namespace
 
-void WritePlanJson(JsonWriter& json, const std::vector<PlannedCopy>& copies) {
+void WritePlanJson(JsonWriter& json, const CPackagePaths& paths,
+                   const std::vector<PlannedCopy>& copies) {
   json.BeginArray();
   for (const PlannedCopy& copy : copies) {
     json.BeginObject();
-    WriteText(json, "file", copy.step.bifFile);
+    WriteText(json, "file", paths.Relative(copy.step.bifFile));
     WriteText(json, "section", copy.step.section);
     WriteText(json, "kind", StepKindName(copy.step.kind));
     WriteText(json, "name", copy.step.plan.rowName);
-    WriteText(json, "source", copy.step.plan.source);
+    WriteText(json, "source", paths.Relative(copy.step.plan.source));
     if (copy.size >= 0) json.Key("size").Unsigned(static_cast<std::uint64_t>(copy.size));
     WriteText(json, "root", copy.root);
     WriteText(json, "destination", copy.destination);
     WriteText(json, "action", PlanActionName(copy.action));
-    if (copy.action == PlanAction::Refused) WriteText(json, "reason", copy.reason);
+    if (copy.action == PlanAction::Refused || copy.action == PlanAction::Blocked)
+      WriteText(json, "reason", copy.reason);
     json.EndObject();
   }
   json.EndArray();
@@ -83,14 +81,13 @@ int RunPlan(const std::string& folder, bool asJson) {
   const std::vector<PlannedCopy> copies = PlanSetup(steps, roots);
 
   if (asJson) {
+    const CPackagePaths paths(folder);
     JsonWriter json;
     json.BeginObject();
-    WriteText(json, "packageDir", folder);
-    json.Key("roots").BeginArray();
-    for (const std::string& root : roots) json.String(AnsiToUtf8(root));
-    json.EndArray();
+    WriteReportHeader(json, paths);
+    WriteTexts(json, "roots", roots);
     json.Key("plan");
-    WritePlanJson(json, copies);
+    WritePlanJson(json, paths, copies);
     json.EndObject();
     WriteStdout(json.Text());
   } else {

@@ -3,13 +3,15 @@
 #pragma once
 
 #include "app/Json.h"
+#include "app/ReportJson.h"
 #include "install/SetupPlan.h"
 
 #include <string>
 #include <vector>
 
-// The entries as one JSON array value.
-void WritePlanJson(JsonWriter& json, const std::vector<PlannedCopy>& copies);
+// The entries as one JSON array value, the package's files relative to its folder.
+void WritePlanJson(JsonWriter& json, const CPackagePaths& paths,
+                   const std::vector<PlannedCopy>& copies);
 
 // One line per copy and a summary line.
 std::string FormatPlanText(const std::string& packageDir, const std::vector<std::string>& roots,

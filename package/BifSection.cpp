@@ -59,57 +59,112 @@ void CBifSection::SetDefaults() {
   m_nExtractFiles = 0;
 }
 
+const std::vector<CBifSection::Field>& CBifSection::Fields() {
+  using R = FieldRead;
+  // In the order of reading: a row of another kind than ByStep and BaseName
+  // is one read (or one step of reading) of the key it names.
+  static const std::vector<Field> kFields = {
+      {"HW", "HW", R::Text, &CBifSection::m_strHW, false},
+      {"PSN", "PSN", R::Text, &CBifSection::m_strPSN, false},
+      {"ORDER", "ORDER", R::Text, &CBifSection::m_strOrder, false},
+      {"IDENT", "IDENT", R::Text, &CBifSection::m_strIdent, false},
+      {"DESCR", "DESCR", R::Text, &CBifSection::m_strDescr, false},
+      {"MARKING", "MARKING", R::Text, &CBifSection::m_strMarking, false},
+      {"BOOTMODE", "BOOTMODE", R::Integer, &CBifSection::m_nBootMode, false},
+      {"FW_BOOT_DELAY", "FW_BOOT_DELAY", R::Integer16, &CBifSection::m_wFwBootDelay, false},
+      {"FASTCODE", "FASTCODE", R::FastCode, &CBifSection::m_strFastCode, false},
+      {"FASTCODE", "fastCode1", R::ByStep, &CBifSection::m_dwFastCode1, true},
+      {"FASTCODE", "fastCode2", R::ByStep, &CBifSection::m_dwFastCode2, true},
+      {"FASTCODE", "fastCode3", R::ByStep, &CBifSection::m_wFastCode3, true},
+      {"FASTCODE", "fastCodeSpan", R::ByStep, &CBifSection::m_wFastCodeSpan, true},
+      {"FASTCODE", "fastCodeDescending", R::ByStep, &CBifSection::m_bFastCodeDescending, true},
+      {"FWL_INDEX", "FWL_INDEX", R::Integer, &CBifSection::m_nFwlIndex, false},
+      {"FWL", "FWL", R::Path, &CBifSection::m_strFwl, false},
+      {"FWL", "fwlName", R::BaseName, &CBifSection::m_strFwlName, true},
+      {"FW_VERSION", "FW_VERSION", R::FirmwareFiles, &CBifSection::m_strFwVersion, false},
+      {"FW", "FW", R::ByStep, &CBifSection::m_strFw, false},
+      {"FW", "fwName", R::ByStep, &CBifSection::m_strFwName, true},
+      {"FW", "couplerType", R::ByStep, &CBifSection::m_strCouplerType, true},
+      {"FW_%02d", "fwFiles", R::ByStep, &CBifSection::m_vecFwFiles, false},
+      {"PARAM", "PARAM", R::Path, &CBifSection::m_strParam, false},
+      {"PARAM", "paramName", R::BaseName, &CBifSection::m_strParamName, true},
+      {"COMM_FWL_INIT", "COMM_FWL_INIT", R::Text, &CBifSection::m_strCommFwlInit, false},
+      {"COMM_BOOTMODE", "COMM_BOOTMODE", R::Text, &CBifSection::m_strCommBootMode, false},
+      {"COMM_FWL_USE", "COMM_FWL_USE", R::Text, &CBifSection::m_strCommFwlUse, false},
+      {"BOOTACK_%02d", "BOOTACK", R::List, &CBifSection::m_astrBootAck, false},
+      {"CODEROM_%02d", "CODEROM", R::CodeRom, &CBifSection::m_astrCodeRom, false},
+      {"CODEROM_%02d", "codeRom", R::ByStep, &CBifSection::m_vecCodeRom, true},
+      {"CODEROM_%02d", "codeRomItem5", R::ByStep, &CBifSection::m_nCodeRomItem5, true},
+      {"RAM_%02d", "RAM", R::List, &CBifSection::m_astrRam, false},
+      {"NOVRAM_%02d", "NOVRAM", R::List, &CBifSection::m_astrNovRam, false},
+      {"SEEPROM_%02d", "SEEPROM", R::List, &CBifSection::m_astrSeeprom, false},
+      {"PEEPROM_%02d", "PEEPROM", R::List, &CBifSection::m_astrPeeprom, false},
+      {"DATAROM_%02d", "DATAROM", R::List, &CBifSection::m_astrDataRom, false},
+      {"SNFILE", "SNFILE", R::Text, &CBifSection::m_strSnFile, false},
+      {"SNFNC", "SNFNC", R::Text, &CBifSection::m_strSnFnc, false},
+      {"CHECKSNRANGE", "CHECKSNRANGE", R::Integer, &CBifSection::m_nCheckSnRange, false},
+      {"NETIDDESC", "NETIDDESC", R::Text, &CBifSection::m_strNetIdDesc, false},
+      {"READ_NODE_ID", "READ_NODE_ID", R::Integer, &CBifSection::m_nReadNodeId, false},
+      {"SWITCH", "SWITCH", R::Integer, &CBifSection::m_nSwitch, false},
+      {"NOFWSTART", "fwStart", R::NoFwStart, &CBifSection::m_bFwStart, false},
+      {"RTC", "RTC", R::Integer, &CBifSection::m_nRtc, false},
+      {"EXTRACTFILES", "EXTRACTFILES", R::Integer, &CBifSection::m_nExtractFiles, false},
+  };
+  return kFields;
+}
+
+const CBifSection::Field* CBifSection::FindField(const std::string& name) {
+  for (const Field& row : Fields())
+    if (name == row.name) return &row;
+  return nullptr;
+}
+
 CBifSection& CBifSection::ReadSection(const std::string& bifFile, const std::string& section) {
   m_strBifFile = bifFile;
   m_strSection = section;
-
-  m_strHW = GetKeyString("HW");
-  m_strPSN = GetKeyString("PSN");
-  m_strOrder = GetKeyString("ORDER");
-  m_strIdent = GetKeyString("IDENT");
-  m_strDescr = GetKeyString("DESCR");
-  m_strMarking = GetKeyString("MARKING");
-
-  m_nBootMode = GetKeyInt("BOOTMODE");
-  m_wFwBootDelay = static_cast<std::uint16_t>(GetKeyInt("FW_BOOT_DELAY"));
-
-  ReadFastCode();
-
-  m_nFwlIndex = GetKeyInt("FWL_INDEX");
-
-  m_strFwl = GetKeyString("FWL");
-  NormalizePath(m_strFwl);
-  m_strFwlName = GetFileBaseName(m_strFwl);
-
-  ReadFirmwareFiles();
-
-  m_strParam = GetKeyString("PARAM");
-  NormalizePath(m_strParam);
-  m_strParamName = GetFileBaseName(m_strParam);
-
-  m_strCommFwlInit = GetKeyString("COMM_FWL_INIT");
-  m_strCommBootMode = GetKeyString("COMM_BOOTMODE");
-  m_strCommFwlUse = GetKeyString("COMM_FWL_USE");
-
-  GetKeyList("BOOTACK_%02d", m_astrBootAck);
-
-  ReadCodeRom();
-
-  GetKeyList("RAM_%02d", m_astrRam);
-  GetKeyList("NOVRAM_%02d", m_astrNovRam);
-  GetKeyList("SEEPROM_%02d", m_astrSeeprom);
-  GetKeyList("PEEPROM_%02d", m_astrPeeprom);
-  GetKeyList("DATAROM_%02d", m_astrDataRom);
-
-  m_strSnFile = GetKeyString("SNFILE");
-  m_strSnFnc = GetKeyString("SNFNC");
-  m_nCheckSnRange = GetKeyInt("CHECKSNRANGE");
-  m_strNetIdDesc = GetKeyString("NETIDDESC");
-  m_nReadNodeId = GetKeyInt("READ_NODE_ID");
-  m_nSwitch = GetKeyInt("SWITCH");
-  m_bFwStart = GetKeyInt("NOFWSTART") == 0 ? 1 : 0;
-  m_nRtc = GetKeyInt("RTC");
-  m_nExtractFiles = GetKeyInt("EXTRACTFILES");
+  const std::vector<Field>& fields = Fields();
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const Field& row = fields[i];
+    switch (row.read) {
+      case FieldRead::Text:
+        this->*std::get<std::string CBifSection::*>(row.field) = GetKeyString(row.key);
+        break;
+      case FieldRead::Integer:
+        this->*std::get<std::uint32_t CBifSection::*>(row.field) = GetKeyInt(row.key);
+        break;
+      case FieldRead::Integer16:
+        this->*std::get<std::uint16_t CBifSection::*>(row.field) =
+            static_cast<std::uint16_t>(GetKeyInt(row.key));
+        break;
+      case FieldRead::Path: {
+        std::string& path = this->*std::get<std::string CBifSection::*>(row.field);
+        path = GetKeyString(row.key);
+        NormalizePath(path);
+        break;
+      }
+      case FieldRead::BaseName:
+        this->*std::get<std::string CBifSection::*>(row.field) =
+            GetFileBaseName(this->*std::get<std::string CBifSection::*>(fields[i - 1].field));
+        break;
+      case FieldRead::List:
+        GetKeyList(row.key, this->*std::get<std::vector<std::string> CBifSection::*>(row.field));
+        break;
+      case FieldRead::FastCode:
+        ReadFastCode();
+        break;
+      case FieldRead::FirmwareFiles:
+        ReadFirmwareFiles();
+        break;
+      case FieldRead::CodeRom:
+        ReadCodeRom();
+        break;
+      case FieldRead::NoFwStart:
+        this->*std::get<std::int32_t CBifSection::*>(row.field) = GetKeyInt(row.key) == 0 ? 1 : 0;
+        break;
+      case FieldRead::ByStep:
+        break;
+    }
+  }
   return *this;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <variant>
 #include <vector>
 
 // The five numbers of one "CODEROM_%02d" value. The members are not in the
@@ -19,6 +20,44 @@ struct CodeRomEntry {
 
 class CBifSection {
  public:
+  // How ReadSection fills one row of the field table.
+  enum class FieldRead {
+    Text,           // GetKeyString
+    Integer,        // GetKeyInt
+    Integer16,      // GetKeyInt, low 16 bits
+    Path,           // GetKeyString, then NormalizePath
+    BaseName,       // GetFileBaseName of the row before (a path); reads nothing
+    List,           // GetKeyList
+    FastCode,       // ReadFastCode: the text and the five numbers taken from it
+    FirmwareFiles,  // ReadFirmwareFiles: FW_VERSION, FW with its base name and coupler
+                    // type, then the FW_%02d list
+    CodeRom,        // ReadCodeRom: the texts, their numbers and the fifth numbers' summary
+    NoFwStart,      // GetKeyInt, kept inverted: 1 when 0 or missing
+    ByStep,         // filled by the step of an earlier row; reads nothing
+  };
+  using FieldRef = std::variant<std::string CBifSection::*, std::uint32_t CBifSection::*,
+                                std::uint16_t CBifSection::*, std::int32_t CBifSection::*,
+                                std::vector<std::string> CBifSection::*,
+                                std::vector<CodeRomEntry> CBifSection::*>;
+  // One field of a section and the key that fills it. The table is in the
+  // order in which ReadSection reads the keys; the linter and the inspector
+  // walk the same table.
+  struct Field {
+    const char* key;   // the description key, or a list's key format ("RAM_%02d")
+    const char* name;  // the report's name: the key, the list's stem or the derived value
+    FieldRead read;
+    FieldRef field;
+    bool derived;  // a value worked out from key, not the key's own value
+
+    bool IsList() const {
+      return std::holds_alternative<std::vector<std::string> CBifSection::*>(field);
+    }
+    bool IsText() const { return std::holds_alternative<std::string CBifSection::*>(field); }
+  };
+  static const std::vector<Field>& Fields();
+  // The row whose report name is name; null when there is none.
+  static const Field* FindField(const std::string& name);
+
   CBifSection();
   CBifSection(const CBifSection& other);
   CBifSection& operator=(const CBifSection&) = delete;
@@ -34,18 +73,19 @@ class CBifSection {
 
   // What the rest of the program uses.
   std::string GetBifFile() const { return m_strBifFile; }
+  std::string GetSection() const { return m_strSection; }
   std::string GetFwlFile() const { return m_strFwl; }
   std::string GetFwFile() const { return m_strFw; }
   std::string GetCouplerType() const { return m_strCouplerType; }
   std::string GetParamFile() const { return m_strParam; }
 
-  // The steps of ReadSection.
-  void SetDefaults();
-  std::string ReadFastCode();
-  int ReadFirmwareFiles();
-  std::string ReadCouplerType();
-  int ReadCodeRom();
-  void AddCodeRomEntry(int index, std::string value);
+  // The value of a row of Fields(), for reports; null when T is not the
+  // row's type.
+  template <class T>
+  const T* Value(const Field& row) const {
+    const auto* member = std::get_if<T CBifSection::*>(&row.field);
+    return member != nullptr ? &(this->**member) : nullptr;
+  }
 
   // Key readers, on the file and section that the object holds.
   std::string GetKeyString(const std::string& key) const;
@@ -57,56 +97,15 @@ class CBifSection {
   // (a dot and a three-letter extension); empty when fewer follow.
   static std::string GetFileBaseName(const std::string& path);
 
-  // Read-only view of every field, for the package inspector.
-  const std::string& BifFile() const { return m_strBifFile; }
-  const std::string& Section() const { return m_strSection; }
-  const std::string& HW() const { return m_strHW; }
-  const std::string& PSN() const { return m_strPSN; }
-  const std::string& Order() const { return m_strOrder; }
-  const std::string& Ident() const { return m_strIdent; }
-  const std::string& Descr() const { return m_strDescr; }
-  const std::string& Marking() const { return m_strMarking; }
-  std::uint32_t BootMode() const { return m_nBootMode; }
-  std::uint16_t FwBootDelay() const { return m_wFwBootDelay; }
-  const std::string& FastCode() const { return m_strFastCode; }
-  std::uint32_t FastCode1() const { return m_dwFastCode1; }
-  std::uint32_t FastCode2() const { return m_dwFastCode2; }
-  std::uint16_t FastCode3() const { return m_wFastCode3; }
-  std::uint16_t FastCodeSpan() const { return m_wFastCodeSpan; }
-  std::int32_t FastCodeDescending() const { return m_bFastCodeDescending; }
-  const std::string& Fwl() const { return m_strFwl; }
-  const std::string& FwlName() const { return m_strFwlName; }
-  std::uint32_t FwlIndex() const { return m_nFwlIndex; }
-  const std::string& FwVersion() const { return m_strFwVersion; }
-  const std::string& Fw() const { return m_strFw; }
-  const std::string& FwName() const { return m_strFwName; }
-  const std::string& CouplerType() const { return m_strCouplerType; }
-  const std::vector<std::string>& FwFiles() const { return m_vecFwFiles; }
-  const std::string& Param() const { return m_strParam; }
-  const std::string& ParamName() const { return m_strParamName; }
-  const std::string& CommFwlInit() const { return m_strCommFwlInit; }
-  const std::string& CommFwlUse() const { return m_strCommFwlUse; }
-  const std::string& CommBootMode() const { return m_strCommBootMode; }
-  const std::vector<std::string>& BootAck() const { return m_astrBootAck; }
-  const std::vector<std::string>& CodeRomTexts() const { return m_astrCodeRom; }
-  const std::vector<CodeRomEntry>& CodeRomEntries() const { return m_vecCodeRom; }
-  std::uint32_t CodeRomItem5() const { return m_nCodeRomItem5; }
-  const std::vector<std::string>& Ram() const { return m_astrRam; }
-  const std::vector<std::string>& DataRom() const { return m_astrDataRom; }
-  const std::vector<std::string>& NovRam() const { return m_astrNovRam; }
-  const std::vector<std::string>& Seeprom() const { return m_astrSeeprom; }
-  const std::vector<std::string>& Peeprom() const { return m_astrPeeprom; }
-  const std::string& SnFile() const { return m_strSnFile; }
-  const std::string& SnFnc() const { return m_strSnFnc; }
-  std::uint32_t CheckSnRange() const { return m_nCheckSnRange; }
-  const std::string& NetIdDesc() const { return m_strNetIdDesc; }
-  std::uint32_t ReadNodeId() const { return m_nReadNodeId; }
-  std::uint32_t Switch() const { return m_nSwitch; }
-  std::int32_t FwStart() const { return m_bFwStart; }
-  std::uint32_t Rtc() const { return m_nRtc; }
-  std::uint32_t ExtractFiles() const { return m_nExtractFiles; }
-
  private:
+  // The steps of ReadSection.
+  void SetDefaults();
+  std::string ReadFastCode();
+  int ReadFirmwareFiles();
+  std::string ReadCouplerType();
+  int ReadCodeRom();
+  void AddCodeRomEntry(int index, std::string value);
+
   std::string m_strBifFile;
   std::string m_strSection;
   std::string m_strHW;

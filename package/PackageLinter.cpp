@@ -5,6 +5,7 @@
 #include "kit/mbstring.h"
 #include "package/BifSection.h"
 #include "package/DescriptionCheck.h"
+#include "package/DescriptionLines.h"
 #include "package/ProfileValues.h"
 #include "package/SectionLoader.h"
 #include "platform/profile.h"
@@ -15,23 +16,16 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <tuple>
 
 namespace {
 
 // The reader takes values through a 256-byte buffer; this one shows what it cuts.
 constexpr std::uint32_t kWideValueBuffer = 4096;
 constexpr std::size_t kReadValueLimit = 255;
-constexpr std::uint32_t kSectionNamesBufferSize = 65535;
 constexpr int kMaxListIndex = 255;
 // How many of a file's unread sections are asked which files they name.
 constexpr std::size_t kMaxUnreadSectionsLookedAt = 1000;
-
-const char* const kTextKeys[] = {
-    "HW",     "PSN",        "ORDER",    "IDENT", "DESCR",         "MARKING",       "FASTCODE",
-    "FWL",    "FW_VERSION", "FW",       "PARAM", "COMM_FWL_INIT", "COMM_BOOTMODE", "COMM_FWL_USE",
-    "SNFILE", "SNFNC",      "NETIDDESC"};
-const char* const kListKeys[] = {"FW_%02d",     "BOOTACK_%02d", "CODEROM_%02d", "RAM_%02d",
-                                 "NOVRAM_%02d", "SEEPROM_%02d", "PEEPROM_%02d", "DATAROM_%02d"};
 
 // A section name short enough for a message.
 std::string ShortName(const std::string& name) {
@@ -53,26 +47,42 @@ std::string ReadWholeValue(const std::string& bifFile, const std::string& sectio
   return value;
 }
 
-// Every name the section-name function lists into the loader's buffer,
-// unsplit; cut is set when the buffer cut the last of them short.
-std::vector<std::string> ReadRawSectionNames(const std::string& bifFile, bool& cut) {
-  const auto buffer = std::make_unique<char[]>(kSectionNamesBufferSize);
-  std::uint32_t length = profile::GetSectionNames(buffer.get(), kSectionNamesBufferSize, bifFile);
-  if (length > kSectionNamesBufferSize) length = kSectionNamesBufferSize;
-  cut = length + 2 >= kSectionNamesBufferSize;
-  std::vector<std::string> names;
-  std::string name;
-  for (std::uint32_t i = 0; i < length; ++i) {
-    if (buffer[i] != '\0') {
-      name.push_back(buffer[i]);
-    } else if (!name.empty()) {
-      names.push_back(name);
-      name.clear();
-    }
-  }
-  if (!name.empty()) names.push_back(name);
-  return names;
+}  // namespace
+
+const char* SeverityName(ProblemSeverity severity) {
+  return severity == ProblemSeverity::Error ? "error" : "warning";
 }
+
+const std::vector<ProblemKindInfo>& ProblemKinds() {
+  using K = ProblemKind;
+  constexpr ProblemSeverity kError = ProblemSeverity::Error;
+  constexpr ProblemSeverity kWarning = ProblemSeverity::Warning;
+  static const std::vector<ProblemKindInfo> kKinds = {
+      {K::DescriptionRefused, "description-refused", kError},
+      {K::SectionsNotRead, "sections-not-read", kError},
+      {K::NoCouplerType, "no-coupler-type", kError},
+      {K::FileMissing, "file-missing", kError},
+      {K::FileOtherCase, "file-other-case", kWarning},
+      {K::FileNotNamed, "file-not-named", kWarning},
+      {K::FileOnlyInUnreadSections, "file-only-in-unread-sections", kWarning},
+      {K::DescriptionWithoutSection, "description-without-section", kWarning},
+      {K::PathRefused, "path-refused", kError},
+      {K::FileInRoot, "file-in-root", kError},
+      {K::PathCut, "path-cut", kError},
+      {K::ValueCut, "value-cut", kWarning},
+      {K::ListGap, "list-gap", kWarning},
+      {K::SectionNameWithHash, "section-name-hash", kError},
+      {K::SectionTwiceInFile, "section-twice-in-file", kWarning},
+      {K::SectionInTwoFiles, "section-in-two-files", kWarning},
+  };
+  return kKinds;
+}
+
+const ProblemKindInfo& InfoOf(ProblemKind kind) {
+  return ProblemKinds()[static_cast<std::size_t>(kind)];
+}
+
+namespace {
 
 class CPackageLinter {
  public:
@@ -84,14 +94,16 @@ class CPackageLinter {
     FindFilePaths(m_strPackageDir + "\\*", m_astrFilePaths);
     for (const std::string& path : m_astrFilePaths) m_astrFileNames.push_back(FileNameOf(path));
     for (const std::string& bifFile : m_astrBifFiles) {
+      m_lines.reset();
       // Nothing reads a refused file: the profile functions could crash on it.
       if (const std::optional<DescriptionRefusal> refusal = CheckDescriptionFile(bifFile)) {
-        Add(bifFile, "", "",
+        Add(ProblemKind::DescriptionRefused, bifFile, "", "",
             "the description file is refused, so nothing of it is read or installed: " +
                 refusal->reason);
         m_refusedBifs.insert(AsciiUpper(FileNameOf(bifFile)));
         continue;
       }
+      m_lines.emplace(bifFile);
       CheckSectionNames(bifFile);
       std::vector<std::string> sections;
       ReadSectionNames(bifFile, sections);
@@ -99,49 +111,69 @@ class CPackageLinter {
       for (const std::string& section : sections) CheckSection(bifFile, section);
       CheckUnreadSections(bifFile);
     }
+    m_lines.reset();
     CheckUnnamedFiles();
     return std::move(m_problems);
   }
 
  private:
-  void Add(const std::string& file, const std::string& section, const std::string& key,
-           const std::string& message) {
-    m_problems.push_back({file, section, key, message});
+  // The line is the key's, else the section's, in the description being read.
+  void Add(ProblemKind kind, const std::string& file, const std::string& section,
+           const std::string& key, const std::string& message,
+           std::optional<int> line = std::nullopt) {
+    // A key the section lacks has the section's line.
+    if (!line && m_lines && !section.empty() && !key.empty()) line = m_lines->KeyLine(section, key);
+    if (!line && m_lines && !section.empty()) line = m_lines->SectionLine(section);
+    // A section read twice (its name twice in the file) would tell it twice.
+    if (!m_told.insert(std::make_tuple(kind, file, section, key, message)).second) return;
+    m_problems.push_back(PackageProblem{kind, file, section, key, line, message});
   }
 
   void Refused(const std::string& bifFile, const std::string& section, const std::string& key,
                const FileCopyPlan& plan) {
-    Add(bifFile, section, key,
+    Add(ProblemKind::PathRefused, bifFile, section, key,
         std::string("the path is refused: ") + DescribeRefusal(plan.refusal));
   }
 
   void CheckSectionNames(const std::string& bifFile) {
-    std::set<std::string> inThisFile;
-    bool cut = false;
-    std::vector<std::string> names = ReadRawSectionNames(bifFile, cut);
+    std::map<std::string, std::size_t> inThisFile;  // name -> how often so far
+    const SectionNameList listed = ListSectionNames(bifFile);
+    const std::vector<std::string>& names = listed.names;
     m_sectionsOfFile.clear();
     for (std::size_t i = 0; i < names.size(); ++i) {
-      if (!(cut && i + 1 == names.size())) m_sectionsOfFile.insert(AsciiUpper(names[i]));
+      if (!(listed.cut && i + 1 == names.size())) m_sectionsOfFile.insert(AsciiUpper(names[i]));
     }
     for (const std::string& name : names) {
-      if (MbFindFirst(name, '#') != std::string::npos)
-        Add(bifFile, name, "", "the section name holds '#': it is read as two sections");
+      if (MbFindFirst(name, '#') != std::string::npos) {
+        Add(ProblemKind::SectionNameWithHash, bifFile, name, "",
+            "the section name holds '#': it is read as two sections");
+      }
       const std::string key = AsciiUpper(name);
-      if (!inThisFile.insert(key).second) {
-        Add(bifFile, name, "", "the section appears twice in this file: only the first is read");
+      const std::size_t earlier = inThisFile[key]++;
+      if (earlier > 0) {
+        Add(ProblemKind::SectionTwiceInFile, bifFile, name, "",
+            "the section appears twice in this file: only the first is read",
+            m_lines->SectionLine(name, earlier));
         continue;
       }
       const auto other = m_sectionFiles.find(key);
-      if (other != m_sectionFiles.end())
-        Add(bifFile, name, "", "the same section name is in " + FileNameOf(other->second));
-      else
+      if (other != m_sectionFiles.end()) {
+        Add(ProblemKind::SectionInTwoFiles, bifFile, name, "",
+            "the same section name is in " + FileNameOf(other->second));
+      } else {
         m_sectionFiles[key] = bifFile;
+      }
     }
   }
 
   void CheckSection(const std::string& bifFile, const std::string& section) {
-    for (const char* key : kTextKeys) CheckLength(bifFile, section, key);
-    for (const char* format : kListKeys) CheckList(bifFile, section, format);
+    const std::vector<CBifSection::Field>& fields = CBifSection::Fields();
+    for (const CBifSection::Field& row : fields) {
+      if (!row.derived && row.IsText()) CheckLength(bifFile, section, row.key);
+    }
+    for (const CBifSection::Field& row : fields) {
+      if (!row.derived && row.IsList()) CheckList(bifFile, section, row.key);
+    }
 
     // The paths that Setup installs, as Setup takes them.
     CBifSection read;
@@ -166,9 +198,10 @@ class CPackageLinter {
     const std::string where =
         ", so Setup installs the description file into bus\\\\info of each firmware root";
     if (fw.empty()) {
-      Add(bifFile, section, "FW", "the section has no FW and so no coupler type" + where);
+      Add(ProblemKind::NoCouplerType, bifFile, section, "FW",
+          "the section has no FW and so no coupler type" + where);
     } else {
-      Add(bifFile, section, "FW",
+      Add(ProblemKind::NoCouplerType, bifFile, section, "FW",
           "FW " + fw + " has no coupler type (the folder two levels above the file is missing)" +
               where);
     }
@@ -183,10 +216,11 @@ class CPackageLinter {
         unread.beyondNameCount
             ? "the loader reads at most 256 sections of a file"
             : "their names do not fit into the 65535 bytes that the loader reads the names into";
-    Add(bifFile, "", "",
+    Add(ProblemKind::SectionsNotRead, bifFile, "", "",
         std::to_string(unread.names.size()) + " of the file's " + std::to_string(unread.total) +
             " sections are not read, the first being [" + ShortName(unread.names.front()) +
-            "]: " + why + ", so nothing of them is installed");
+            "]: " + why + ", so nothing of them is installed",
+        m_lines->SectionLine(unread.names.front()));
     // The files they name, of the first of them: each read makes the
     // platform's functions walk every section before the one read, so all of
     // a hundred thousand would take hours.
@@ -204,11 +238,11 @@ class CPackageLinter {
 
   void CheckLength(const std::string& bifFile, const std::string& section, const std::string& key) {
     const std::string value = ReadWholeValue(bifFile, section, key);
-    if (value.size() > kReadValueLimit) {
-      Add(bifFile, section, key,
-          "the value has " + std::to_string(value.size()) +
-              " characters: only the first 255 are read");
-    }
+    if (value.size() <= kReadValueLimit) return;
+    const bool installed = key == "FW" || key == "FWL" || key == "PARAM";
+    Add(installed ? ProblemKind::PathCut : ProblemKind::ValueCut, bifFile, section, key,
+        "the value has " + std::to_string(value.size()) +
+            " characters: only the first 255 are read");
   }
 
   void CheckList(const std::string& bifFile, const std::string& section, const char* format) {
@@ -222,7 +256,7 @@ class CPackageLinter {
       }
       if (value.size() > kReadValueLimit) CheckLength(bifFile, section, key);
       if (end >= 0) {
-        Add(bifFile, section, key,
+        Add(ProblemKind::ListGap, bifFile, section, key,
             "the list has a gap: " + FormatText(format, end) + " is missing, so " + key +
                 " and everything after it are not read");
         return;
@@ -241,17 +275,30 @@ class CPackageLinter {
       Refused(bifFile, section, key, plan);
       return;
     }
+    CheckFolderGiven(bifFile, section, key, value);
     for (const std::string& name : m_astrFileNames) {
       if (name == plan.rowName) return;
     }
     for (const std::string& name : m_astrFileNames) {
       if (AsciiUpper(name) == wanted) {
-        Add(bifFile, section, key,
+        Add(ProblemKind::FileOtherCase, bifFile, section, key,
             "names " + plan.rowName + ", but the package holds " + name + " (another letter case)");
         return;
       }
     }
-    Add(bifFile, section, key, "names " + plan.rowName + ", which is not in the package folder");
+    Add(ProblemKind::FileMissing, bifFile, section, key,
+        "names " + plan.rowName + ", which is not in the package folder");
+  }
+
+  // A value with no folder before its file name puts the file into the
+  // firmware root itself, beside the update tools' own folders.
+  void CheckFolderGiven(const std::string& bifFile, const std::string& section,
+                        const std::string& key, const std::string& value) {
+    std::string::size_type start = 0;
+    while (start < value.size() && value[start] == '\\') ++start;
+    if (MbFindLast(value.substr(start), '\\') != std::string::npos) return;
+    Add(ProblemKind::FileInRoot, bifFile, section, key,
+        key + " " + value + " names no folder: Setup puts the file into the firmware root itself");
   }
 
   void CheckUnnamedFiles() {
@@ -259,18 +306,23 @@ class CPackageLinter {
       const std::string key = AsciiUpper(m_astrFileNames[i]);
       const std::string& path = m_astrFilePaths[i];
       if (key.size() > 4 && key.compare(key.size() - 4, 4, ".BIF") == 0) {
-        if (m_describedBifs.count(key) == 0 && m_refusedBifs.count(key) == 0)
-          Add(path, "", "", "the description holds no section: nothing of it is installed");
+        if (m_describedBifs.count(key) == 0 && m_refusedBifs.count(key) == 0) {
+          Add(ProblemKind::DescriptionWithoutSection, path, "", "",
+              "the description holds no section: nothing of it is installed");
+        }
         continue;
       }
       if (m_namedFiles.count(key) != 0) continue;
       if (m_filesOfUnreadSections.count(key) != 0) {
-        Add(path, "", "", "only sections that are not read name this file: it is not installed");
+        Add(ProblemKind::FileOnlyInUnreadSections, path, "", "",
+            "only sections that are not read name this file: it is not installed");
       } else if (!m_refusedBifs.empty() || m_bUnreadSectionsNotLookedAt) {
         // A refused description, or a section not looked at, may name it.
-        Add(path, "", "", "no section that is read names this file: it is not installed");
+        Add(ProblemKind::FileNotNamed, path, "", "",
+            "no section that is read names this file: it is not installed");
       } else {
-        Add(path, "", "", "no description names this file: it is not installed");
+        Add(ProblemKind::FileNotNamed, path, "", "",
+            "no description names this file: it is not installed");
       }
     }
   }
@@ -285,8 +337,10 @@ class CPackageLinter {
   std::set<std::string> m_describedBifs;
   std::set<std::string> m_refusedBifs;
   std::set<std::string> m_sectionsOfFile;  // the file being read: its whole names
+  std::optional<CDescriptionLines> m_lines;  // the file being read: where its names stand
   bool m_bUnreadSectionsNotLookedAt = false;
   std::vector<PackageProblem> m_problems;
+  std::set<std::tuple<ProblemKind, std::string, std::string, std::string, std::string>> m_told;
 };
 
 }  // namespace

@@ -89,3 +89,9 @@ void TrimTrailingBlanks(std::string& text) {
   while (end > 0 && IsCBlank(text[end - 1])) --end;
   text.erase(end);
 }
+
+std::string AsciiUpper(std::string text) {
+  for (char& ch : text)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  return text;
+}

@@ -63,17 +63,38 @@ TakenNames TakeSectionNames(const char* list, std::size_t length) {
 }
 
 // The list as ReadSectionNames gets it.
-std::string SectionNameList(const std::string& bifFile, std::uint32_t size) {
+std::string NameListOf(const std::string& bifFile, std::uint32_t size) {
   const auto buffer = std::make_unique<char[]>(size);
   std::uint32_t length = profile::GetSectionNames(buffer.get(), size, bifFile);
   if (length > size) length = size;
   return std::string(buffer.get(), length);
 }
 
+// The names of a list the platform gives: each ends with a zero byte (the
+// last perhaps cut off by the buffer's end); empty names are skipped.
+std::vector<std::string> SplitNameList(const std::string& list) {
+  std::vector<std::string> names;
+  std::size_t nameStart = 0;
+  for (std::size_t i = 0; i <= list.size(); ++i) {
+    if (i < list.size() && list[i] != '\0') continue;
+    if (i > nameStart) names.push_back(list.substr(nameStart, i - nameStart));
+    nameStart = i + 1;
+  }
+  return names;
+}
+
 }  // namespace
 
+SectionNameList ListSectionNames(const std::string& bifFile) {
+  const std::string list = NameListOf(bifFile, kSectionNamesBufferSize);
+  SectionNameList listed;
+  listed.cut = list.size() + 2 >= kSectionNamesBufferSize;
+  listed.names = SplitNameList(list);
+  return listed;
+}
+
 int ReadSectionNames(const std::string& bifFile, std::vector<std::string>& sectionNames) {
-  const std::string list = SectionNameList(bifFile, kSectionNamesBufferSize);
+  const std::string list = NameListOf(bifFile, kSectionNamesBufferSize);
   TakenNames taken = TakeSectionNames(list.data(), list.size());
   for (std::string& name : taken.names) sectionNames.push_back(std::move(name));
   return static_cast<int>(taken.names.size());
@@ -112,7 +133,7 @@ int LoadBifSections(const std::vector<std::string>& bifFiles, int fileCount,
 
 UnreadSections FindUnreadSections(const std::string& bifFile) {
   UnreadSections unread;
-  const std::string list = SectionNameList(bifFile, kSectionNamesBufferSize);
+  const std::string list = NameListOf(bifFile, kSectionNamesBufferSize);
   const TakenNames taken = TakeSectionNames(list.data(), list.size());
   unread.beyondNameCount =
       taken.names.size() == static_cast<std::size_t>(kMaxSectionNames) && taken.end < list.size();
@@ -122,7 +143,7 @@ UnreadSections FindUnreadSections(const std::string& bifFile) {
   std::string full;
   for (std::uint64_t size = std::uint64_t{kSectionNamesBufferSize} * 4;; size *= 2) {
     if (size > kMaxFullListSize) size = kMaxFullListSize;
-    full = SectionNameList(bifFile, static_cast<std::uint32_t>(size));
+    full = NameListOf(bifFile, static_cast<std::uint32_t>(size));
     if (full.size() + 2 < size || size == kMaxFullListSize) break;
   }
   // A name was taken when ReadSectionNames went past the zero byte that ends it.

@@ -11,6 +11,16 @@
 // at most 256; returns how many it appended (0 for a missing file).
 int ReadSectionNames(const std::string& bifFile, std::vector<std::string>& sectionNames);
 
+// The file's section names as the platform lists them into the loader's
+// 65535-byte list, whole (not cut at '#', as ReadSectionNames cuts them); cut
+// is set when the list reached the end of its buffer, so that its last name
+// may be cut short.
+struct SectionNameList {
+  std::vector<std::string> names;
+  bool cut = false;
+};
+SectionNameList ListSectionNames(const std::string& bifFile);
+
 // Which keys of each section are read: all of them, or only those Setup
 // installs (CBifSection::ReadSetupKeys).
 enum class SectionKeys { All, SetupOnly };

@@ -18,6 +18,9 @@ bool PathIsDirectory(const std::string& path);
 // measures against its path limits. The portable backend counts the
 // program's own absolute form of the path.
 std::size_t FullPathLength(const std::string& path);
+// The full path the system makes of path (GetFullPathNameA); the path itself
+// when the system cannot make one.
+std::string GetFullPath(const std::string& path);
 
 // Wildcard search with the shape of CFileFind: FindFile starts it,
 // FindNextFile steps to the next match and tells whether another follows.

@@ -10,6 +10,7 @@ packages=(
   mingw-w64 wine wine64 fonts-wine xvfb xauth x11-utils imagemagick
   googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev
   clang libclang-rt-14-dev
+  python3-jsonschema
 )
 
 missing=()

@@ -27,3 +27,5 @@ bool PathIsDirectory(const std::string& path) {
 }
 
 std::size_t FullPathLength(const std::string& path) { return MakeAbsoluteAppPath(path).size(); }
+
+std::string GetFullPath(const std::string& path) { return MakeAbsoluteAppPath(path); }

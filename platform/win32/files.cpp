@@ -28,4 +28,14 @@ std::size_t FullPathLength(const std::string& path) {
   return needed > 0 ? needed - 1 : wide.size();
 }
 
+std::string GetFullPath(const std::string& path) {
+  const DWORD needed = ::GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return path;
+  std::string full(needed, '\0');
+  const DWORD written = ::GetFullPathNameA(path.c_str(), needed, full.data(), nullptr);
+  if (written == 0 || written >= needed) return path;
+  full.resize(written);
+  return full;
+}
+
 void SleepMilliseconds(unsigned milliseconds) { ::Sleep(milliseconds); }

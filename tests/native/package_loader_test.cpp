@@ -12,6 +12,11 @@
 
 namespace {
 
+// The section's HW value, through the field table.
+std::string HwOf(const CBifSection* section) {
+  return *section->Value<std::string>(*CBifSection::FindField("HW"));
+}
+
 // Writes a description file into the folder and returns its path as the program names it.
 std::string WriteBif(const TempFolder& dir, const std::string& name, const std::string& bytes) {
   dir.WriteFile(name, bytes);
@@ -28,7 +33,7 @@ std::string ManySections(int count, const char* keys = "") {
 
 Strings SectionsOf(const CBifSectionList& sections) {
   Strings names;
-  for (const CBifSection* section : sections) names.push_back(section->Section());
+  for (const CBifSection* section : sections) names.push_back(section->GetSection());
   return names;
 }
 
@@ -114,8 +119,8 @@ TEST(PackageLoader, FileWithoutSectionsContributesNothing) {
   EXPECT_EQ(names, (Strings{"A", "B"}));
   ASSERT_EQ(sections.GetCount(), 2);
   EXPECT_EQ(SectionsOf(sections), (Strings{"A", "B"}));
-  for (const CBifSection* section : sections) EXPECT_EQ(section->BifFile(), files[1]);
-  EXPECT_EQ(sections.GetHead()->HW(), "a");
+  for (const CBifSection* section : sections) EXPECT_EQ(section->GetBifFile(), files[1]);
+  EXPECT_EQ(HwOf(sections.GetHead()), "a");
   DeleteAllSections(sections);
 }
 
@@ -133,8 +138,8 @@ TEST(PackageLoader, LoadsAllFilesInOrderAndEmptiesOnReload) {
   Strings values;
   Strings origins;
   for (const CBifSection* section : sections) {
-    values.push_back(section->HW());
-    origins.push_back(section->BifFile());
+    values.push_back(HwOf(section));
+    origins.push_back(section->GetBifFile());
   }
   EXPECT_EQ(values, (Strings{"1", "2", "3", "4", "5"}));
   EXPECT_EQ(origins, (Strings{files[0], files[0], files[1], files[1], files[1]}));
@@ -183,8 +188,8 @@ TEST(PackageLoader, BadFilesStayBoundedAndDoNotDisturbOthers) {
   const CBifSection* last = nullptr;
   for (const CBifSection* section : sections) last = section;
   ASSERT_NE(last, nullptr);
-  EXPECT_EQ(last->HW(), "good");
-  EXPECT_EQ(last->BifFile(), files[3]);
+  EXPECT_EQ(HwOf(last), "good");
+  EXPECT_EQ(last->GetBifFile(), files[3]);
   DeleteAllSections(sections);
 }
 
@@ -202,7 +207,7 @@ TEST(PackageLoader, RefusedFilesAreNotReadAndTheOthersLoad) {
   EXPECT_EQ(3, LoadBifSections(files, 5, names, sections));
   EXPECT_EQ((Strings{"A", longest, "B"}), names);
   Strings values;
-  for (const CBifSection* section : sections) values.push_back(section->HW());
+  for (const CBifSection* section : sections) values.push_back(HwOf(section));
   EXPECT_EQ((Strings{"a", "edge", "b"}), values);
   DeleteAllSections(sections);
 }

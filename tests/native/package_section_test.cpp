@@ -20,6 +20,18 @@ std::string WriteBif(const TempFolder& dir, const std::string& name, const std::
 
 using Strings = std::vector<std::string>;
 
+// A field of the section, found by its name in the field table.
+template <class T>
+const T& FieldOf(const CBifSection& section, const char* name) {
+  const CBifSection::Field* row = CBifSection::FindField(name);
+  if (row == nullptr || section.Value<T>(*row) == nullptr) {
+    ADD_FAILURE() << "no field " << name << " of that type";
+    static const T kNone{};
+    return kNone;
+  }
+  return *section.Value<T>(*row);
+}
+
 CBifSection Read(const std::string& file, const std::string& section) {
   CBifSection read;
   read.ReadSection(file, section);
@@ -28,43 +40,56 @@ CBifSection Read(const std::string& file, const std::string& section) {
 
 void ExpectDefaultValues(const CBifSection& s) {
   for (const std::string* text :
-       {&s.HW(),          &s.PSN(),        &s.Order(),        &s.Ident(),   &s.Descr(),
-        &s.Marking(),     &s.FastCode(),   &s.Fwl(),          &s.FwlName(), &s.FwVersion(),
-        &s.Fw(),          &s.FwName(),     &s.CouplerType(),  &s.Param(),   &s.ParamName(),
-        &s.CommFwlInit(), &s.CommFwlUse(), &s.CommBootMode(), &s.SnFile(),  &s.SnFnc(),
-        &s.NetIdDesc()})
+       {&FieldOf<std::string>(s, "HW"),           &FieldOf<std::string>(s, "PSN"),
+        &FieldOf<std::string>(s, "ORDER"),        &FieldOf<std::string>(s, "IDENT"),
+        &FieldOf<std::string>(s, "DESCR"),        &FieldOf<std::string>(s, "MARKING"),
+        &FieldOf<std::string>(s, "FASTCODE"),     &FieldOf<std::string>(s, "FWL"),
+        &FieldOf<std::string>(s, "fwlName"),      &FieldOf<std::string>(s, "FW_VERSION"),
+        &FieldOf<std::string>(s, "FW"),           &FieldOf<std::string>(s, "fwName"),
+        &FieldOf<std::string>(s, "couplerType"),  &FieldOf<std::string>(s, "PARAM"),
+        &FieldOf<std::string>(s, "paramName"),    &FieldOf<std::string>(s, "COMM_FWL_INIT"),
+        &FieldOf<std::string>(s, "COMM_FWL_USE"), &FieldOf<std::string>(s, "COMM_BOOTMODE"),
+        &FieldOf<std::string>(s, "SNFILE"),       &FieldOf<std::string>(s, "SNFNC"),
+        &FieldOf<std::string>(s, "NETIDDESC")})
     EXPECT_EQ(*text, "");
   for (const std::uint32_t number :
-       {s.BootMode(), std::uint32_t{s.FwBootDelay()}, s.FastCode1(), s.FastCode2(),
-        std::uint32_t{s.FastCode3()}, std::uint32_t{s.FastCodeSpan()},
-        static_cast<std::uint32_t>(s.FastCodeDescending()), s.FwlIndex(), s.CheckSnRange(),
-        s.ReadNodeId(), s.Switch(), s.Rtc(), s.ExtractFiles()})
+       {FieldOf<std::uint32_t>(s, "BOOTMODE"),
+        std::uint32_t{FieldOf<std::uint16_t>(s, "FW_BOOT_DELAY")},
+        FieldOf<std::uint32_t>(s, "fastCode1"), FieldOf<std::uint32_t>(s, "fastCode2"),
+        std::uint32_t{FieldOf<std::uint16_t>(s, "fastCode3")},
+        std::uint32_t{FieldOf<std::uint16_t>(s, "fastCodeSpan")},
+        static_cast<std::uint32_t>(FieldOf<std::int32_t>(s, "fastCodeDescending")),
+        FieldOf<std::uint32_t>(s, "FWL_INDEX"), FieldOf<std::uint32_t>(s, "CHECKSNRANGE"),
+        FieldOf<std::uint32_t>(s, "READ_NODE_ID"), FieldOf<std::uint32_t>(s, "SWITCH"),
+        FieldOf<std::uint32_t>(s, "RTC"), FieldOf<std::uint32_t>(s, "EXTRACTFILES")})
     EXPECT_EQ(number, 0u);
-  for (const Strings* list : {&s.BootAck(), &s.CodeRomTexts(), &s.Ram(), &s.DataRom(), &s.NovRam(),
-                              &s.Seeprom(), &s.Peeprom()})
+  for (const Strings* list : {&FieldOf<Strings>(s, "BOOTACK"), &FieldOf<Strings>(s, "CODEROM"),
+                              &FieldOf<Strings>(s, "RAM"), &FieldOf<Strings>(s, "DATAROM"),
+                              &FieldOf<Strings>(s, "NOVRAM"), &FieldOf<Strings>(s, "SEEPROM"),
+                              &FieldOf<Strings>(s, "PEEPROM")})
     EXPECT_TRUE(list->empty());
-  EXPECT_TRUE(s.CodeRomEntries().empty());
-  EXPECT_EQ(s.FwStart(), 1);
-  EXPECT_EQ(s.CodeRomItem5(), 250u);
+  EXPECT_TRUE(FieldOf<std::vector<CodeRomEntry>>(s, "codeRom").empty());
+  EXPECT_EQ(FieldOf<std::int32_t>(s, "fwStart"), 1);
+  EXPECT_EQ(FieldOf<std::uint32_t>(s, "codeRomItem5"), 250u);
 }
 
 TEST(PackageSection, DefaultConstructedHoldsDefaults) {
   const CBifSection fresh;
   ExpectDefaultValues(fresh);
-  EXPECT_EQ(fresh.BifFile(), "");
-  EXPECT_EQ(fresh.Section(), "");
-  EXPECT_TRUE(fresh.FwFiles().empty());
+  EXPECT_EQ(fresh.GetBifFile(), "");
+  EXPECT_EQ(fresh.GetSection(), "");
+  EXPECT_TRUE(FieldOf<Strings>(fresh, "fwFiles").empty());
 }
 
 TEST(PackageSection, SectionWithoutKeysStillBecomesADescription) {
   TempFolder dir;
   const std::string file = WriteBif(dir, "empty.bif", "[Empty]\n[Other]\nHW=x\n");
   const CBifSection read = Read(file, "Empty");
-  EXPECT_EQ(read.BifFile(), file);
-  EXPECT_EQ(read.Section(), "Empty");
+  EXPECT_EQ(read.GetBifFile(), file);
+  EXPECT_EQ(read.GetSection(), "Empty");
   ExpectDefaultValues(read);
   // The missing "FW" still leads the firmware list.
-  EXPECT_EQ(read.FwFiles(), Strings{""});
+  EXPECT_EQ(FieldOf<Strings>(read, "fwFiles"), Strings{""});
 }
 
 TEST(PackageSection, MissingFileReadsAsMissingKeys) {
@@ -72,7 +97,7 @@ TEST(PackageSection, MissingFileReadsAsMissingKeys) {
   const std::string file = dir.WinPath("missing.bif");
   const CBifSection read = Read(file, "X");
   ExpectDefaultValues(read);
-  EXPECT_EQ(read.FwFiles(), Strings{""});
+  EXPECT_EQ(FieldOf<Strings>(read, "fwFiles"), Strings{""});
 }
 
 // Every key with its own value, so that a value landing in the wrong field shows.
@@ -117,63 +142,65 @@ const char kFullSection[] =
     "EXTRACTFILES=19\n";
 
 void ExpectFullSection(const CBifSection& s) {
-  EXPECT_EQ(s.Section(), "Full");
-  EXPECT_EQ(s.HW(), "hw 1");
-  EXPECT_EQ(s.PSN(), "psn-2");
-  EXPECT_EQ(s.Order(), "order 3");
-  EXPECT_EQ(s.Ident(), "ident 4");
-  EXPECT_EQ(s.Descr(), "descr 5");
-  EXPECT_EQ(s.Marking(), "marking 6");
-  EXPECT_EQ(s.BootMode(), 7u);
-  EXPECT_EQ(s.FwBootDelay(), 500u);
-  EXPECT_EQ(s.FastCode(), "0x100,0x80,5");
-  EXPECT_EQ(s.FastCode1(), 256u);
-  EXPECT_EQ(s.FastCode2(), 128u);
-  EXPECT_EQ(s.FastCode3(), 5u);
-  EXPECT_EQ(s.FastCodeSpan(), 128u);
-  EXPECT_EQ(s.FastCodeDescending(), 1);
-  EXPECT_EQ(s.FwlIndex(), 9u);
-  EXPECT_EQ(s.Fwl(), "\\bus\\ab-12\\fwl\\loader.hex");
-  EXPECT_EQ(s.FwlName(), "loader");
-  EXPECT_EQ(s.FwVersion(), "V 1.02");
-  EXPECT_EQ(s.Fw(), "\\bus\\ab-12\\fw\\app.hex");
-  EXPECT_EQ(s.FwName(), "app");
-  EXPECT_EQ(s.CouplerType(), "AB-12");
-  EXPECT_EQ(s.FwFiles(), (Strings{"\\bus\\ab-12\\fw\\app.hex", "\\bus\\ab-12\\fw\\app2.hex",
-                                  "\\bus\\ab-12\\fw\\app3.hex"}));
-  EXPECT_EQ(s.Param(), "\\bus\\ab-12\\param\\set.bpf");
-  EXPECT_EQ(s.ParamName(), "set");
-  EXPECT_EQ(s.CommFwlInit(), "init 10");
-  EXPECT_EQ(s.CommBootMode(), "boot 11");
-  EXPECT_EQ(s.CommFwlUse(), "use 12");
-  EXPECT_EQ(s.BootAck(), (Strings{"ack0", "ack1"}));
-  EXPECT_EQ(s.CodeRomTexts(), (Strings{"0x0000,1,2,0x8000,300", "0x12345,0x1FF,0x100,4,5"}));
-  ASSERT_EQ(s.CodeRomEntries().size(), 2u);
-  const CodeRomEntry& second = s.CodeRomEntries()[1];
+  EXPECT_EQ(s.GetSection(), "Full");
+  EXPECT_EQ(FieldOf<std::string>(s, "HW"), "hw 1");
+  EXPECT_EQ(FieldOf<std::string>(s, "PSN"), "psn-2");
+  EXPECT_EQ(FieldOf<std::string>(s, "ORDER"), "order 3");
+  EXPECT_EQ(FieldOf<std::string>(s, "IDENT"), "ident 4");
+  EXPECT_EQ(FieldOf<std::string>(s, "DESCR"), "descr 5");
+  EXPECT_EQ(FieldOf<std::string>(s, "MARKING"), "marking 6");
+  EXPECT_EQ(FieldOf<std::uint32_t>(s, "BOOTMODE"), 7u);
+  EXPECT_EQ(FieldOf<std::uint16_t>(s, "FW_BOOT_DELAY"), 500u);
+  EXPECT_EQ(FieldOf<std::string>(s, "FASTCODE"), "0x100,0x80,5");
+  EXPECT_EQ(FieldOf<std::uint32_t>(s, "fastCode1"), 256u);
+  EXPECT_EQ(FieldOf<std::uint32_t>(s, "fastCode2"), 128u);
+  EXPECT_EQ(FieldOf<std::uint16_t>(s, "fastCode3"), 5u);
+  EXPECT_EQ(FieldOf<std::uint16_t>(s, "fastCodeSpan"), 128u);
+  EXPECT_EQ(FieldOf<std::int32_t>(s, "fastCodeDescending"), 1);
+  EXPECT_EQ(FieldOf<std::uint32_t>(s, "FWL_INDEX"), 9u);
+  EXPECT_EQ(FieldOf<std::string>(s, "FWL"), "\\bus\\ab-12\\fwl\\loader.hex");
+  EXPECT_EQ(FieldOf<std::string>(s, "fwlName"), "loader");
+  EXPECT_EQ(FieldOf<std::string>(s, "FW_VERSION"), "V 1.02");
+  EXPECT_EQ(FieldOf<std::string>(s, "FW"), "\\bus\\ab-12\\fw\\app.hex");
+  EXPECT_EQ(FieldOf<std::string>(s, "fwName"), "app");
+  EXPECT_EQ(FieldOf<std::string>(s, "couplerType"), "AB-12");
+  EXPECT_EQ(FieldOf<Strings>(s, "fwFiles"),
+            (Strings{"\\bus\\ab-12\\fw\\app.hex", "\\bus\\ab-12\\fw\\app2.hex",
+                     "\\bus\\ab-12\\fw\\app3.hex"}));
+  EXPECT_EQ(FieldOf<std::string>(s, "PARAM"), "\\bus\\ab-12\\param\\set.bpf");
+  EXPECT_EQ(FieldOf<std::string>(s, "paramName"), "set");
+  EXPECT_EQ(FieldOf<std::string>(s, "COMM_FWL_INIT"), "init 10");
+  EXPECT_EQ(FieldOf<std::string>(s, "COMM_BOOTMODE"), "boot 11");
+  EXPECT_EQ(FieldOf<std::string>(s, "COMM_FWL_USE"), "use 12");
+  EXPECT_EQ(FieldOf<Strings>(s, "BOOTACK"), (Strings{"ack0", "ack1"}));
+  EXPECT_EQ(FieldOf<Strings>(s, "CODEROM"),
+            (Strings{"0x0000,1,2,0x8000,300", "0x12345,0x1FF,0x100,4,5"}));
+  ASSERT_EQ(FieldOf<std::vector<CodeRomEntry>>(s, "codeRom").size(), 2u);
+  const CodeRomEntry& second = FieldOf<std::vector<CodeRomEntry>>(s, "codeRom")[1];
   EXPECT_EQ(second.wItem1, 0x2345u);
   EXPECT_EQ(second.byItem2, 0xFFu);
   EXPECT_EQ(second.byItem3, 0u);
   EXPECT_EQ(second.wItem4, 4u);
   EXPECT_EQ(second.wItem5, 5u);
-  EXPECT_EQ(s.CodeRomItem5(), 300u);
-  EXPECT_EQ(s.Ram(), Strings{"ram0"});
-  EXPECT_EQ(s.NovRam(), Strings{"novram0"});
-  EXPECT_EQ(s.Seeprom(), Strings{"seeprom0"});
-  EXPECT_EQ(s.Peeprom(), Strings{"peeprom0"});
-  EXPECT_EQ(s.DataRom(), Strings{"datarom0"});
-  EXPECT_EQ(s.SnFile(), "sn.txt");
-  EXPECT_EQ(s.SnFnc(), "snfnc 13");
-  EXPECT_EQ(s.CheckSnRange(), 14u);
-  EXPECT_EQ(s.NetIdDesc(), "netid 15");
-  EXPECT_EQ(s.ReadNodeId(), 16u);
-  EXPECT_EQ(s.Switch(), 17u);
-  EXPECT_EQ(s.FwStart(), 0);
-  EXPECT_EQ(s.Rtc(), 18u);
-  EXPECT_EQ(s.ExtractFiles(), 19u);
-  EXPECT_EQ(s.GetBifFile(), s.BifFile());
-  EXPECT_EQ(s.GetFwFile(), s.Fw());
-  EXPECT_EQ(s.GetFwlFile(), s.Fwl());
-  EXPECT_EQ(s.GetParamFile(), s.Param());
+  EXPECT_EQ(FieldOf<std::uint32_t>(s, "codeRomItem5"), 300u);
+  EXPECT_EQ(FieldOf<Strings>(s, "RAM"), Strings{"ram0"});
+  EXPECT_EQ(FieldOf<Strings>(s, "NOVRAM"), Strings{"novram0"});
+  EXPECT_EQ(FieldOf<Strings>(s, "SEEPROM"), Strings{"seeprom0"});
+  EXPECT_EQ(FieldOf<Strings>(s, "PEEPROM"), Strings{"peeprom0"});
+  EXPECT_EQ(FieldOf<Strings>(s, "DATAROM"), Strings{"datarom0"});
+  EXPECT_EQ(FieldOf<std::string>(s, "SNFILE"), "sn.txt");
+  EXPECT_EQ(FieldOf<std::string>(s, "SNFNC"), "snfnc 13");
+  EXPECT_EQ(FieldOf<std::uint32_t>(s, "CHECKSNRANGE"), 14u);
+  EXPECT_EQ(FieldOf<std::string>(s, "NETIDDESC"), "netid 15");
+  EXPECT_EQ(FieldOf<std::uint32_t>(s, "READ_NODE_ID"), 16u);
+  EXPECT_EQ(FieldOf<std::uint32_t>(s, "SWITCH"), 17u);
+  EXPECT_EQ(FieldOf<std::int32_t>(s, "fwStart"), 0);
+  EXPECT_EQ(FieldOf<std::uint32_t>(s, "RTC"), 18u);
+  EXPECT_EQ(FieldOf<std::uint32_t>(s, "EXTRACTFILES"), 19u);
+  EXPECT_EQ(s.GetBifFile(), s.GetBifFile());
+  EXPECT_EQ(s.GetFwFile(), FieldOf<std::string>(s, "FW"));
+  EXPECT_EQ(s.GetFwlFile(), FieldOf<std::string>(s, "FWL"));
+  EXPECT_EQ(s.GetParamFile(), FieldOf<std::string>(s, "PARAM"));
   EXPECT_EQ(s.GetCouplerType(), "AB-12");
 }
 
@@ -181,7 +208,7 @@ TEST(PackageSection, EveryKeyLandsInItsOwnField) {
   TempFolder dir;
   const std::string file = WriteBif(dir, "full.bif", kFullSection);
   const CBifSection read = Read(file, "Full");
-  EXPECT_EQ(read.BifFile(), file);
+  EXPECT_EQ(read.GetBifFile(), file);
   ExpectFullSection(read);
 }
 
@@ -191,7 +218,7 @@ TEST(PackageSection, CopyKeepsEveryField) {
   const auto original = std::make_unique<CBifSection>();
   original->ReadSection(file, "Full");
   const CBifSection copy(*original);
-  EXPECT_EQ(copy.BifFile(), file);
+  EXPECT_EQ(copy.GetBifFile(), file);
   ExpectFullSection(copy);
   // Through the heap and the virtual destructor, as the loader does it.
   const std::unique_ptr<CBifSection> heapCopy(new CBifSection(copy));
@@ -215,14 +242,14 @@ TEST(PackageSection, TextValuesLoseCommentAndTrailingBlanks) {
                                         "SNFNC=" +
                                         std::string(250, 'w') + " ;abc\n");
   const CBifSection read = Read(file, "T");
-  EXPECT_EQ(read.HW(), "abc");
-  EXPECT_EQ(read.PSN(), "");
-  EXPECT_EQ(read.Order(), std::string(255, 'v'));
-  EXPECT_EQ(read.Ident(), "a\tb  c");
-  EXPECT_EQ(read.Descr(), "x");
-  EXPECT_EQ(read.Marking(), "");
-  EXPECT_EQ(read.SnFile(), "tail");
-  EXPECT_EQ(read.SnFnc(), std::string(250, 'w'));
+  EXPECT_EQ(FieldOf<std::string>(read, "HW"), "abc");
+  EXPECT_EQ(FieldOf<std::string>(read, "PSN"), "");
+  EXPECT_EQ(FieldOf<std::string>(read, "ORDER"), std::string(255, 'v'));
+  EXPECT_EQ(FieldOf<std::string>(read, "IDENT"), "a\tb  c");
+  EXPECT_EQ(FieldOf<std::string>(read, "DESCR"), "x");
+  EXPECT_EQ(FieldOf<std::string>(read, "MARKING"), "");
+  EXPECT_EQ(FieldOf<std::string>(read, "SNFILE"), "tail");
+  EXPECT_EQ(FieldOf<std::string>(read, "SNFNC"), std::string(250, 'w'));
 }
 
 TEST(PackageSection, IndexedListsEndAtTheFirstGap) {
@@ -251,13 +278,14 @@ TEST(PackageSection, IndexedListsEndAtTheFirstGap) {
             std::to_string(i) + "\n";
   TempFolder dir;
   const CBifSection read = Read(WriteBif(dir, "lists.bif", text), "L");
-  EXPECT_EQ(read.Ram(), Strings{"r0"});
-  EXPECT_EQ(read.NovRam(), Strings{});
-  EXPECT_EQ(read.Seeprom(), Strings{"s0"});
-  EXPECT_EQ(read.Peeprom(), Strings{"p0"});
-  EXPECT_EQ(read.BootAck(), Strings{});
-  ASSERT_EQ(read.DataRom().size(), 256u);
-  for (std::size_t i = 0; i < 256; ++i) EXPECT_EQ(read.DataRom()[i], "d" + std::to_string(i));
+  EXPECT_EQ(FieldOf<Strings>(read, "RAM"), Strings{"r0"});
+  EXPECT_EQ(FieldOf<Strings>(read, "NOVRAM"), Strings{});
+  EXPECT_EQ(FieldOf<Strings>(read, "SEEPROM"), Strings{"s0"});
+  EXPECT_EQ(FieldOf<Strings>(read, "PEEPROM"), Strings{"p0"});
+  EXPECT_EQ(FieldOf<Strings>(read, "BOOTACK"), Strings{});
+  ASSERT_EQ(FieldOf<Strings>(read, "DATAROM").size(), 256u);
+  for (std::size_t i = 0; i < 256; ++i)
+    EXPECT_EQ(FieldOf<Strings>(read, "DATAROM")[i], "d" + std::to_string(i));
 }
 
 TEST(PackageSection, FirmwareListHasAtMost257Entries) {
@@ -267,10 +295,10 @@ TEST(PackageSection, FirmwareListHasAtMost257Entries) {
             std::to_string(i) + ".hex\n";
   TempFolder dir;
   const CBifSection read = Read(WriteBif(dir, "fw.bif", text), "F");
-  ASSERT_EQ(read.FwFiles().size(), 257u);
-  EXPECT_EQ(read.FwFiles().front(), "\\bus\\t\\fw\\main.hex");
-  EXPECT_EQ(read.FwFiles()[1], "\\f0.hex");
-  EXPECT_EQ(read.FwFiles().back(), "\\f255.hex");
+  ASSERT_EQ(FieldOf<Strings>(read, "fwFiles").size(), 257u);
+  EXPECT_EQ(FieldOf<Strings>(read, "fwFiles").front(), "\\bus\\t\\fw\\main.hex");
+  EXPECT_EQ(FieldOf<Strings>(read, "fwFiles")[1], "\\f0.hex");
+  EXPECT_EQ(FieldOf<Strings>(read, "fwFiles").back(), "\\f255.hex");
 }
 
 TEST(PackageSection, BootDelayKeepsLow16Bits) {
@@ -282,7 +310,9 @@ TEST(PackageSection, BootDelayKeepsLow16Bits) {
   TempFolder dir;
   const std::string file = WriteBif(dir, "delay.bif", text);
   for (const auto& c : cases)
-    EXPECT_EQ(Read(file, std::string("D") + c.first).FwBootDelay(), c.second) << c.first;
+    EXPECT_EQ(FieldOf<std::uint16_t>(Read(file, std::string("D") + c.first), "FW_BOOT_DELAY"),
+              c.second)
+        << c.first;
 }
 
 struct FastCodeCase {
@@ -325,11 +355,11 @@ TEST(PackageSection, FastCodeNumbersDistanceAndDirection) {
     const FastCodeCase& c = cases[i];
     const CBifSection read = Read(file, "C" + std::to_string(i));
     const std::string label = c.value != nullptr ? c.value : "(missing)";
-    EXPECT_EQ(read.FastCode1(), c.first) << label;
-    EXPECT_EQ(read.FastCode2(), c.second) << label;
-    EXPECT_EQ(read.FastCode3(), c.third) << label;
-    EXPECT_EQ(read.FastCodeSpan(), c.span) << label;
-    EXPECT_EQ(read.FastCodeDescending(), c.descending) << label;
+    EXPECT_EQ(FieldOf<std::uint32_t>(read, "fastCode1"), c.first) << label;
+    EXPECT_EQ(FieldOf<std::uint32_t>(read, "fastCode2"), c.second) << label;
+    EXPECT_EQ(FieldOf<std::uint16_t>(read, "fastCode3"), c.third) << label;
+    EXPECT_EQ(FieldOf<std::uint16_t>(read, "fastCodeSpan"), c.span) << label;
+    EXPECT_EQ(FieldOf<std::int32_t>(read, "fastCodeDescending"), c.descending) << label;
   }
 }
 
@@ -370,14 +400,14 @@ TEST(PackageSection, CodeRomEntriesAndFifthNumberSummary) {
     const CodeRomCase& c = cases[i];
     const CBifSection read = Read(file, "R" + std::to_string(i));
     SCOPED_TRACE("case " + std::to_string(i));
-    ASSERT_EQ(read.CodeRomEntries().size(), c.entries.size());
-    EXPECT_EQ(read.CodeRomTexts().size(), c.entries.size());
+    ASSERT_EQ(FieldOf<std::vector<CodeRomEntry>>(read, "codeRom").size(), c.entries.size());
+    EXPECT_EQ(FieldOf<Strings>(read, "CODEROM").size(), c.entries.size());
     for (std::size_t k = 0; k < c.entries.size(); ++k) {
-      const CodeRomEntry& e = read.CodeRomEntries()[k];
+      const CodeRomEntry& e = FieldOf<std::vector<CodeRomEntry>>(read, "codeRom")[k];
       EXPECT_EQ((std::vector<unsigned>{e.wItem1, e.byItem2, e.byItem3, e.wItem4, e.wItem5}),
                 c.entries[k]);
     }
-    EXPECT_EQ(read.CodeRomItem5(), c.item5);
+    EXPECT_EQ(FieldOf<std::uint32_t>(read, "codeRomItem5"), c.item5);
   }
 }
 
@@ -411,11 +441,13 @@ TEST(PackageSection, FirmwarePathBaseNameAndCouplerType) {
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const PathCase& c = cases[i];
     const CBifSection read = Read(file, "P" + std::to_string(i));
-    EXPECT_EQ(read.Fw(), c.stored) << c.fw;
-    EXPECT_EQ(read.FwName(), c.baseName) << c.fw;
-    EXPECT_EQ(read.CouplerType(), c.couplerType) << c.fw;
+    EXPECT_EQ(FieldOf<std::string>(read, "FW"), c.stored) << c.fw;
+    EXPECT_EQ(FieldOf<std::string>(read, "fwName"), c.baseName) << c.fw;
+    EXPECT_EQ(FieldOf<std::string>(read, "couplerType"), c.couplerType) << c.fw;
     EXPECT_EQ(read.GetCouplerType(), c.couplerType) << c.fw;
-    EXPECT_EQ(read.FwFiles(), Strings{c.firstFwFile != nullptr ? c.firstFwFile : c.stored}) << c.fw;
+    EXPECT_EQ(FieldOf<Strings>(read, "fwFiles"),
+              Strings{c.firstFwFile != nullptr ? c.firstFwFile : c.stored})
+        << c.fw;
   }
 }
 
@@ -424,12 +456,12 @@ TEST(PackageSection, FirmwareListWithoutMainFileStartsEmpty) {
   const std::string file = WriteBif(
       dir, "nofw.bif", "[N]\nFW_00=.\\bus\\x\\fw\\a.hex\nFW_01=..\\b.hex\nPARAM=p.bpf\nFWL=.\\l\n");
   const CBifSection read = Read(file, "N");
-  EXPECT_EQ(read.FwFiles(), (Strings{"", "\\bus\\x\\fw\\a.hex", ".\\b.hex"}));
-  EXPECT_EQ(read.CouplerType(), "");
-  EXPECT_EQ(read.Param(), "p.bpf");
-  EXPECT_EQ(read.ParamName(), "p");
-  EXPECT_EQ(read.Fwl(), "\\l");
-  EXPECT_EQ(read.FwlName(), "");
+  EXPECT_EQ(FieldOf<Strings>(read, "fwFiles"), (Strings{"", "\\bus\\x\\fw\\a.hex", ".\\b.hex"}));
+  EXPECT_EQ(FieldOf<std::string>(read, "couplerType"), "");
+  EXPECT_EQ(FieldOf<std::string>(read, "PARAM"), "p.bpf");
+  EXPECT_EQ(FieldOf<std::string>(read, "paramName"), "p");
+  EXPECT_EQ(FieldOf<std::string>(read, "FWL"), "\\l");
+  EXPECT_EQ(FieldOf<std::string>(read, "fwlName"), "");
 }
 
 TEST(PackageSection, NoFwStartIsKeptInverted) {
@@ -443,7 +475,9 @@ TEST(PackageSection, NoFwStartIsKeptInverted) {
   TempFolder dir;
   const std::string file = WriteBif(dir, "start.bif", text);
   for (std::size_t i = 0; i < std::size(cases); ++i)
-    EXPECT_EQ(Read(file, "S" + std::to_string(i)).FwStart(), cases[i].second) << i;
+    EXPECT_EQ(FieldOf<std::int32_t>(Read(file, "S" + std::to_string(i)), "fwStart"),
+              cases[i].second)
+        << i;
 }
 
 }  // namespace
@@ -468,7 +502,7 @@ TEST(PackageSection, SetupKeysAloneReadAsInTheWholeSection) {
     EXPECT_EQ(whole.GetFwlFile(), setup.GetFwlFile());
     EXPECT_EQ(whole.GetParamFile(), setup.GetParamFile());
     EXPECT_EQ(whole.GetCouplerType(), setup.GetCouplerType());
-    EXPECT_EQ(whole.Section(), setup.Section());
+    EXPECT_EQ(whole.GetSection(), setup.GetSection());
   }
 }
 
