@@ -2,6 +2,7 @@
 // turns to the finish page; Finish (or Cancel) may start the update tool.
 #include "app/TolvaneDlg.h"
 
+#include "app/InstallLock.h"
 #include "app/LaunchRules.h"
 #include "install/SetupRun.h"
 #include "kit/FileSystem.h"
@@ -19,6 +20,11 @@ void CTolvaneDlg::OnSetupClicked() {
 
 void CTolvaneDlg::RunSetup() {
   CWaitCursor wait;
+  // An unattended install started meanwhile waits for this one; one that is
+  // running is waited for. Should it outlast the wait, Setup goes on: the
+  // user asked for it, and each copy is verified on its own.
+  CNamedLock installLock;
+  TakeInstallLock(installLock, kDefaultLockWaitSeconds);
   // Within one run a file's failure is final; a new run starts afresh.
   m_pSetupRun.reset();
   if (m_nSectionCount > 0) {

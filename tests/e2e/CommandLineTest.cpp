@@ -7,6 +7,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <regex>
 #include <set>
 
 namespace {
@@ -90,7 +91,19 @@ RunResult CommandLineTest::RunTolvane(const std::vector<std::string>& args, bool
 }
 
 std::vector<std::string> CommandLineTest::ReadLog(const std::string& path) const {
-  return SplitLines(ReadBytes(path).value_or(""));
+  return WithoutTimeStamps(SplitLines(ReadBytes(path).value_or("")));
+}
+
+std::vector<std::string> WithoutTimeStamps(const std::vector<std::string>& lines) {
+  static const std::regex stamped(
+      R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d (.*)$)");
+  std::vector<std::string> bare;
+  for (const std::string& line : lines) {
+    std::smatch match;
+    EXPECT_TRUE(std::regex_match(line, match, stamped)) << "no time stamp: " << line;
+    bare.push_back(match.size() == 2 ? match[1].str() : line);
+  }
+  return bare;
 }
 
 void CommandLineTest::ExpectNoWindow(const RunResult& run) {

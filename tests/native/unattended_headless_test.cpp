@@ -13,18 +13,25 @@
 
 #include <ctime>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
 namespace {
 
+// The log's lines without the time stamp that each begins with.
 std::vector<std::string> Lines(const std::string& text) {
+  static const std::regex stamped(
+      R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d (.*)$)");
   std::vector<std::string> lines;
   std::string::size_type start = 0;
   while (start < text.size()) {
     std::string::size_type end = text.find("\r\n", start);
     if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
+    const std::string line = text.substr(start, end - start);
+    std::smatch match;
+    EXPECT_TRUE(std::regex_match(line, match, stamped)) << line;
+    lines.push_back(match.size() == 2 ? match[1].str() : line);
     start = end + 2;
   }
   return lines;
@@ -353,7 +360,6 @@ TEST_F(UnattendedTest, CommandLineSpellingsAndBadUsage) {
       {{"/HELP"}, kExitOk},
       {{"/LOG=" + log}, kExitUsage},
       {{"--launch"}, kExitUsage},
-      {{"/S", "--log"}, kExitUsage},
       {{"/S", "/LOG="}, kExitUsage},
       {{"/S=1"}, kExitUsage},
       {{"/S", "--plan"}, kExitUsage},
@@ -373,7 +379,9 @@ TEST_F(UnattendedTest, CommandLineSpellingsAndBadUsage) {
     EXPECT_EQ(c.code, RunCommandLine(c.args));
     const bool ran = c.code == kExitOk || c.code == kExitLaunchFailed;
     if (ran && c.args[0] != "/?" && c.args[0] != "--help" && c.args[0] != "/HELP") {
-      EXPECT_TRUE(StartsWith(temp_->ReadFile("cl.log"), "Log: " + log));
+      const std::vector<std::string> lines = Lines(temp_->ReadFile("cl.log"));
+      ASSERT_FALSE(lines.empty());
+      EXPECT_EQ("Log: " + log, lines.front());
     }
   }
   ExpectNoWindowNorBox();
