@@ -1,0 +1,24 @@
+#include "kit/FileDigest.h"
+
+#include "platform/file_io.h"
+
+#include <vector>
+
+std::optional<FileDigest> DigestOfFile(const std::string& path) {
+  CFileReader reader;
+  if (!reader.Open(path)) return std::nullopt;
+  // Large enough that the system's per-call cost does not show, small enough
+  // for the stack of any thread.
+  std::vector<unsigned char> buffer(256 * 1024);
+  CSha256 hasher;
+  FileDigest digest;
+  for (;;) {
+    const std::size_t got = reader.Read(buffer.data(), buffer.size());
+    if (got == 0) break;
+    hasher.Add(buffer.data(), got);
+    digest.size += static_cast<std::int64_t>(got);
+  }
+  if (reader.Failed()) return std::nullopt;
+  digest.sha256 = hasher.Finish();
+  return digest;
+}

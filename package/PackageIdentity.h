@@ -1,0 +1,53 @@
+// A package's identity: one SHA-256 that changes when any description file,
+// or any file a description names, changes its name, size or bytes, and
+// that does not depend on where the package lies, on the order in which the
+// folder lists its files, or on the letter case of their names.
+//
+// Exactly: the files are the package folder's description files ("*.bif")
+// and every file that a description's FW, FWL or PARAM names, taken from the
+// package folder as Setup takes it (by its file name) when it is a regular
+// file there. Each is listed once under its file name, converted to UTF-8,
+// with the ASCII letters a-z upper-cased. The list is sorted by those bytes,
+// and the identity is the SHA-256 of the lines
+//   <NAME> TAB <size in decimal> TAB <SHA-256 of the content, 64 lower-case hex> LF
+// in that order.
+#pragma once
+
+#include "install/SetupPlan.h"
+#include "kit/Sha256.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct PackageIdentityEntry {
+  std::string name;  // upper-cased UTF-8, as hashed
+  std::string path;  // where it was read
+  std::int64_t size = 0;
+  CSha256::Digest sha256{};
+};
+
+struct PackageIdentity {
+  CSha256::Digest digest{};
+  std::vector<PackageIdentityEntry> files;  // in hashing order
+
+  std::string Hex() const { return CSha256::ToHex(digest); }
+  // The first 16 hex digits: enough to tell packages apart in a file name.
+  std::string ShortHex() const { return Hex().substr(0, 16); }
+};
+
+// The files that make up the package: full paths, each once (by upper-cased
+// name), in no particular order. bifFiles are the description files' full
+// paths as the scan found them.
+std::vector<std::string> PackageIdentityFiles(const std::string& packageDir,
+                                              const std::vector<std::string>& bifFiles,
+                                              const std::vector<DescriptionFiles>& descriptions);
+
+// The identity of those files; nullopt when one of them cannot be read.
+std::optional<PackageIdentity> ComputePackageIdentity(const std::vector<std::string>& files);
+
+// Both steps at once.
+std::optional<PackageIdentity> ComputePackageIdentity(
+    const std::string& packageDir, const std::vector<std::string>& bifFiles,
+    const std::vector<DescriptionFiles>& descriptions);
