@@ -14,6 +14,7 @@
 #include "kit/TextHelpers.h"
 #include "kit/mbstring.h"
 #include "package/DescriptionCheck.h"
+#include "package/PackageIdentity.h"
 #include "package/SectionLoader.h"
 #include "platform/console.h"
 #include "platform/crash.h"
@@ -142,6 +143,7 @@ class CUnattendedSetup {
     }
     m_log.Line(Plural(package.BifFiles().size(), "description file") + ", " +
                Plural(static_cast<std::size_t>(package.SectionCount()), "section"));
+    LogIdentity(package);
 
     const int setupResult = RunSetup(package, refused);
     const int launchResult = m_options.bLaunchTool ? LaunchTool() : kExitOk;
@@ -181,6 +183,17 @@ class CUnattendedSetup {
                std::to_string(steps[CopyResult::Failed]) + " failed, " +
                std::to_string(steps[CopyResult::Refused]) + " refused");
     return allInstalled && allSectionsRead ? kExitOk : kExitFilesFailed;
+  }
+
+  // Which package this is, whatever folder it was unpacked to: support staff
+  // match it with the package they shipped.
+  void LogIdentity(const CLoadedPackage& package) {
+    const std::optional<PackageIdentity> identity =
+        ComputePackageIdentity(package.Folder(), package.BifFiles(), package.Descriptions());
+    m_log.Line(identity ? "Package identity: SHA-256 " + identity->Hex() + " (" +
+                              Plural(identity->files.size(), "file") + ")"
+                        : std::string("Package identity: unknown (a file of the package cannot "
+                                      "be read)"));
   }
 
   // The package's description files that are refused before any reading,

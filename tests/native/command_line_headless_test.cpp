@@ -7,6 +7,7 @@
 #include "app/LogPlacement.h"
 #include "app/LogTime.h"
 #include "app/Unattended.h"
+#include "package/PackageIdentity.h"
 #include "platform/headless.h"
 #include "platform/named_lock.h"
 #include "platform/registry.h"
@@ -277,6 +278,11 @@ TEST_F(CommandLineTest, LogOpensWithVersionUserRootsAndTheirOrigins) {
       "Package folder: " + Win("FWSetup") + " (%TEMP%\\FWSetup)",
   };
   EXPECT_EQ(expected, origins);
+  // The package's identity, whatever folder it lies in.
+  const std::optional<PackageIdentity> identity =
+      ComputePackageIdentity({Win("FWSetup\\a.bif"), Win("FWSetup\\a.hex")});
+  ASSERT_TRUE(identity);
+  EXPECT_TRUE(Holds(log, "Package identity: SHA-256 " + identity->Hex() + " (2 files)"));
 }
 
 TEST_F(CommandLineTest, JsonLinesLogHoldsOneObjectALine) {
