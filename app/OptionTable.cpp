@@ -4,8 +4,10 @@
 
 namespace {
 
-constexpr std::size_t kSpellingWidth = 24;
-const std::string kHelpIndent(kSpellingWidth + 4, ' ');
+// The help's spellings column, then its text, wrapped to a console's width.
+constexpr std::size_t kHelpColumn = 26;
+constexpr std::size_t kHelpWidth = 79;
+const std::string kHelpIndent(kHelpColumn, ' ');
 
 // One argument taken apart: "--name[=value]" or "/NAME[=value]".
 struct OptionArg {
@@ -201,9 +203,13 @@ std::string FormatOptionHelp(const std::vector<OptionRow>& table) {
     std::string spelling;
     std::string longName;
     for (const std::string& name : names) {
+      // "log-format" is the double-dash spelling of "logformat".
+      const std::string::size_type dash = name.find('-');
+      const bool hyphenated = dash != std::string::npos && dash + 1 < name.size();
+      if (hyphenated || (longName.empty() && name.size() > 1 && name != "?")) longName = name;
+      if (hyphenated) continue;
       if (!spelling.empty()) spelling += ", ";
       spelling += "/" + Upper(name);
-      if (longName.empty() && name.size() > 1 && name != "?") longName = name;
     }
     if (row.value == OptionValue::Required) spelling += "=" + value;
     if (row.value == OptionValue::Optional) spelling += "[=" + value + "]";
@@ -213,19 +219,27 @@ std::string FormatOptionHelp(const std::vector<OptionRow>& table) {
       if (row.value == OptionValue::Optional) spelling += " [" + value + "]";
     }
     std::string line = "  " + spelling;
-    if (spelling.size() > kSpellingWidth) {
+    if (line.size() + 2 > kHelpColumn) {
       text += line + "\n";
       line = kHelpIndent;
     } else {
-      line += std::string(kHelpIndent.size() - line.size(), ' ');
+      line += std::string(kHelpColumn - line.size(), ' ');
     }
-    for (const char* ch = row.help; *ch != '\0'; ++ch) {
-      if (*ch == '\n') {
-        text += line + "\n";
-        line = kHelpIndent;
-      } else {
-        line += *ch;
+    std::string word;
+    for (const char* ch = row.help;; ++ch) {
+      if (*ch != ' ' && *ch != '\n' && *ch != '\0') {
+        word += *ch;
+        continue;
       }
+      if (!word.empty()) {
+        if (line.size() > kHelpColumn && line.size() + 1 + word.size() > kHelpWidth) {
+          text += line + "\n";
+          line = kHelpIndent;
+        }
+        line += (line.size() > kHelpColumn ? " " : "") + word;
+        word.clear();
+      }
+      if (*ch == '\0') break;
     }
     text += line + "\n";
   }

@@ -54,7 +54,7 @@ struct OptionRow {
   std::string (*check)(const std::string& value);
   // A command's work; its exit code.
   int (*run)(const CommandRequest& request);
-  // The help text's lines for it (may hold '\n').
+  // What it does, for the help (wrapped to the console's width there).
   const char* help;
   // The help command wins over every other option given with it.
   bool winsOverOthers;

@@ -3,11 +3,11 @@
 #include "tests/e2e/FileTree.h"
 #include "tests/e2e/TolvaneProcess.h"
 #include "tests/e2e/WindowQuery.h"
+#include "tests/support/LogStamp.h"
 
 #include <functional>
 #include <iostream>
 #include <memory>
-#include <regex>
 #include <set>
 
 namespace {
@@ -95,13 +95,10 @@ std::vector<std::string> CommandLineTest::ReadLog(const std::string& path) const
 }
 
 std::vector<std::string> WithoutTimeStamps(const std::vector<std::string>& lines) {
-  static const std::regex stamped(
-      R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d (.*)$)");
   std::vector<std::string> bare;
   for (const std::string& line : lines) {
-    std::smatch match;
-    EXPECT_TRUE(std::regex_match(line, match, stamped)) << "no time stamp: " << line;
-    bare.push_back(match.size() == 2 ? match[1].str() : line);
+    EXPECT_TRUE(BeginsWithLogStamp(line)) << "no time stamp: " << line;
+    bare.push_back(WithoutLogStamp(line));
   }
   return bare;
 }

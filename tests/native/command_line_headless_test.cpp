@@ -13,20 +13,17 @@
 #include "platform/registry.h"
 
 #include "tests/support/HeadlessWizard.h"
+#include "tests/support/LogStamp.h"
 
 #include <dirent.h>
 
 #include <chrono>
 #include <ctime>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
-
-const std::regex kStampedLine(
-    R"(^(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d) (.*)$)");
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
@@ -55,9 +52,8 @@ class CommandLineTest : public WizardTest {
       std::string::size_type end = text.find("\r\n", start);
       if (end == std::string::npos) end = text.size();
       const std::string line = text.substr(start, end - start);
-      std::smatch match;
-      EXPECT_TRUE(std::regex_match(line, match, kStampedLine)) << line;
-      lines.push_back(match.size() == 3 ? match[2].str() : line);
+      EXPECT_TRUE(BeginsWithLogStamp(line)) << line;
+      lines.push_back(WithoutLogStamp(line));
       start = end + 2;
     }
     return lines;
@@ -97,8 +93,7 @@ struct ArgsCase {
   std::string message = "";  // the start of standard error's line, for bad usage
 };
 
-TEST_F(CommandLineTest, ArgumentListsAndWhatTheyDo) {
-  const std::vector<ArgsCase> cases = {
+const ArgsCase kArgsCases[] = {
       // Every spelling of silence, and what fleet templates add by habit.
       {{"/S", "/LOG=@\\cl.log"}, kExitOk, Effect::Installed},
       {{"/s", "/log", "@\\cl.log"}, kExitOk, Effect::Installed},
@@ -173,18 +168,25 @@ TEST_F(CommandLineTest, ArgumentListsAndWhatTheyDo) {
       {{"--plan", "@\\FWSetup", "@\\other"}, kExitUsage, Effect::Nothing},
       {{"--plan", "@\\FWSetup", "--source", "@\\other"}, kExitUsage, Effect::Nothing},
       {{"/S", "--help", "--bogus"}, kExitUsage, Effect::Nothing},
-  };
-  for (const ArgsCase& c : cases) {
+};
+
+void PrintTo(const ArgsCase& c, std::ostream* os) {
+  for (const std::string& arg : c.args) *os << arg << " ";
+}
+
+class ArgumentListTest : public CommandLineTest, public ::testing::WithParamInterface<ArgsCase> {};
+
+TEST_P(ArgumentListTest, EndsWithItsCodeAndDoesWhatItSays) {
+  const ArgsCase& c = GetParam();
+  {
     std::string joined;
     std::vector<std::string> args = c.args;
     for (std::string& arg : args) {
       if (const std::string::size_type at = arg.find('@'); at != std::string::npos)
-        arg.replace(at, 1, Full(""));
+        arg.replace(at, 1, "C:" + temp_->WinPath());
       joined += arg + " ";
     }
     SCOPED_TRACE(joined);
-    TearDown();
-    SetUp();
     SetKbr(Win("kbr"), Win("root"));
     temp_->WriteFile("other/a.bif", "[Y]\r\nFW=.\\bus\\cd-34\\fw\\b.hex\r\n");
     temp_->WriteFile("other/b.hex", "firmware B");
@@ -206,12 +208,18 @@ TEST_F(CommandLineTest, ArgumentListsAndWhatTheyDo) {
                         c.effect == Effect::IntoGivenRoots;
     EXPECT_EQ(logged, temp_->Exists("cl.log"));
     EXPECT_EQ(c.effect == Effect::InstalledNoLog ? 1u : 0u, DefaultLogs().size());
-    if (c.effect == Effect::Printed) EXPECT_FALSE(output.empty());
-    if (code == kExitUsage) EXPECT_TRUE(output.empty()) << output;
+    if (c.effect == Effect::Printed) {
+      EXPECT_FALSE(output.empty());
+    }
+    if (code == kExitUsage) {
+      EXPECT_TRUE(output.empty()) << output;
+    }
     EXPECT_EQ(0u, headless::LiveWindowCount());
     EXPECT_TRUE(headless::MessageBoxes().empty());
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, ArgumentListTest, ::testing::ValuesIn(kArgsCases));
 
 TEST_F(CommandLineTest, HelpIsPrintedFromTheTableWithEveryOption) {
   ::testing::internal::CaptureStdout();
@@ -241,7 +249,7 @@ TEST_F(CommandLineTest, RunAsSystemWithGivenRootsNeedsNoRegistry) {
   EXPECT_EQ(kExitOk, RunCommandLine(args));
   ::testing::internal::GetCapturedStdout();
   EXPECT_EQ("firmware A", temp_->ReadFile("stage/bus/ab-12/fw/a.hex"));
-  EXPECT_FALSE(KeyExists(RegRoot::CurrentUser, "Software\\ZELK Software"));
+  EXPECT_FALSE(registry_admin::KeyExists(RegRoot::CurrentUser, "Software\\ZELK Software"));
   const std::vector<std::string> log = LogLines("s.log");
   EXPECT_TRUE(Holds(log, "Firmware root: " + Full("stage") + " (command line (/ROOT))"));
   // Without roots it finds no tool, as before.
@@ -285,6 +293,23 @@ TEST_F(CommandLineTest, LogOpensWithVersionUserRootsAndTheirOrigins) {
   EXPECT_TRUE(Holds(log, "Package identity: SHA-256 " + identity->Hex() + " (2 files)"));
 }
 
+// {"time":"<stamp>","message":"<a JSON string's content>"}
+bool IsLogObject(const std::string& line) {
+  const std::string head = "{\"time\":\"";
+  const std::string middle = "\",\"message\":\"";
+  if (line.compare(0, head.size(), head) != 0) return false;
+  const std::string rest = line.substr(head.size());
+  if (!BeginsWithLogStamp(rest) || rest.compare(kLogStampLength, middle.size(), middle) != 0)
+    return false;
+  const std::string message = rest.substr(kLogStampLength + middle.size());
+  if (message.size() < 2 || message.compare(message.size() - 2, 2, "\"}") != 0) return false;
+  for (std::size_t i = 0; i + 2 < message.size(); ++i) {
+    if (message[i] == '\\') ++i;  // an escape and what it escapes
+    else if (message[i] == '"' || static_cast<unsigned char>(message[i]) < 0x20) return false;
+  }
+  return true;
+}
+
 TEST_F(CommandLineTest, JsonLinesLogHoldsOneObjectALine) {
   SetKbr(Win("kbr"), Win("root"));
   AddPackageFile("a.bif", "[X]\r\nFW=.\\bus\\ab-12\\fw\\a.hex\r\nFWL=.\\fwl\\\"q\".hex\r\n");
@@ -294,8 +319,6 @@ TEST_F(CommandLineTest, JsonLinesLogHoldsOneObjectALine) {
   const std::string console = ::testing::internal::GetCapturedStdout();
   EXPECT_TRUE(StartsWith(console, "Log: ")) << "the console stays plain text";
   const std::string text = temp_->ReadFile("j.log");
-  const std::regex object(
-      R"(\{"time":"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d","message":"([^"\\]|\\.)*"\})");
   std::size_t lines = 0;
   bool quoted = false;
   std::string::size_type start = 0;
@@ -303,7 +326,7 @@ TEST_F(CommandLineTest, JsonLinesLogHoldsOneObjectALine) {
     const std::string::size_type end = text.find('\n', start);
     ASSERT_NE(std::string::npos, end);
     const std::string line = text.substr(start, end - start);
-    EXPECT_TRUE(std::regex_match(line, object)) << line;
+    EXPECT_TRUE(IsLogObject(line)) << line;
     quoted = quoted || line.find("\\\"q\\\".hex") != std::string::npos;
     ++lines;
     start = end + 1;
@@ -342,9 +365,11 @@ TEST_F(CommandLineTest, LogThatCannotBeOpenedSaysTheSystemsReason) {
   SetKbr(Win("kbr"), Win("root"));
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(kExitLogFailed, RunCommandLine({"/S", "/LOG=" + Win("missing\\x.log")}));
-  EXPECT_EQ("Tolvane: cannot write the log " + Win("missing\\x.log") +
-                ": The system cannot find the path specified.\n",
-            ::testing::internal::GetCapturedStderr());
+  // The system's own words (Windows says "path", the portable backend "file").
+  const std::string error = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(StartsWith(error, "Tolvane: cannot write the log " + Win("missing\\x.log") +
+                                    ": The system cannot find the "))
+      << error;
 }
 
 TEST(LogPlacement, TheDefaultNameNeverTakesAnEarlierLog) {

@@ -7,13 +7,13 @@
 #include "platform/headless.h"
 
 #include "tests/support/HeadlessWizard.h"
+#include "tests/support/LogStamp.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
 
 #include <ctime>
 #include <functional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -21,17 +21,14 @@ namespace {
 
 // The log's lines without the time stamp that each begins with.
 std::vector<std::string> Lines(const std::string& text) {
-  static const std::regex stamped(
-      R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d (.*)$)");
   std::vector<std::string> lines;
   std::string::size_type start = 0;
   while (start < text.size()) {
     std::string::size_type end = text.find("\r\n", start);
     if (end == std::string::npos) end = text.size();
     const std::string line = text.substr(start, end - start);
-    std::smatch match;
-    EXPECT_TRUE(std::regex_match(line, match, stamped)) << line;
-    lines.push_back(match.size() == 2 ? match[1].str() : line);
+    EXPECT_TRUE(BeginsWithLogStamp(line)) << line;
+    lines.push_back(WithoutLogStamp(line));
     start = end + 2;
   }
   return lines;
