@@ -25,11 +25,11 @@ bool SameFolder(const std::string& a, const std::string& b) {
 std::vector<FirmwareRoot> RootsOf(const UpdateTools& tools) {
   std::vector<FirmwareRoot> roots;
   if (tools.bKbrTool)
-    roots.push_back({tools.strKbrBusRoot,
-                     tools.bKbrDefaultBusRoot
-                         ? "ZELK-KBR-Update, the default root (its BusRoot is empty)"
-                         : "ZELK-KBR-Update, BusRoot in HKCU\\Software\\ZELK "
-                           "Software\\ZELK-KBR-Update\\Common"});
+    roots.push_back(
+        {tools.strKbrBusRoot, tools.bKbrDefaultBusRoot
+                                  ? "ZELK-KBR-Update, the default root (its BusRoot is empty)"
+                                  : "ZELK-KBR-Update, BusRoot in HKCU\\Software\\ZELK "
+                                    "Software\\ZELK-KBR-Update\\Common"});
   if (tools.bQioTool)
     roots.push_back({tools.strQioBusRoot,
                      "ZELK-QIO-Update, ROOT in HKCU\\Software\\ZELK "

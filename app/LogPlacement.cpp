@@ -41,10 +41,9 @@ bool IsInsideFolder(const std::string& path, const std::string& folder) {
 
 std::string FreeLogPath(const std::string& path) {
   if (!PathExists(path)) return path;
-  const std::string stem =
-      path.size() > 4 && path.compare(path.size() - 4, 4, ".log") == 0
-          ? path.substr(0, path.size() - 4)
-          : path;
+  const std::string stem = path.size() > 4 && path.compare(path.size() - 4, 4, ".log") == 0
+                               ? path.substr(0, path.size() - 4)
+                               : path;
   for (int number = 2;; ++number) {
     const std::string candidate = stem + "-" + std::to_string(number) + ".log";
     if (!PathExists(candidate)) return candidate;

@@ -28,8 +28,7 @@ long long SecondsOf(const std::tm& time) {
 std::string LogTimestamp(std::chrono::system_clock::time_point when) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
   const long long millis =
-      std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count() %
-      1000;
+      std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count() % 1000;
   std::tm local{};
   std::tm utc{};
   if (const std::tm* converted = std::localtime(&seconds)) local = *converted;
@@ -38,9 +37,9 @@ std::string LogTimestamp(std::chrono::system_clock::time_point when) {
   const long long offset = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
   char text[48] = {};
   std::snprintf(text, sizeof(text), "%04d-%02d-%02dT%02d:%02d:%02d.%03lld%c%02lld:%02lld",
-                local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                local.tm_min, local.tm_sec, millis < 0 ? millis + 1000 : millis,
-                offsetMinutes < 0 ? '-' : '+', offset / 60, offset % 60);
+                local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                local.tm_sec, millis < 0 ? millis + 1000 : millis, offsetMinutes < 0 ? '-' : '+',
+                offset / 60, offset % 60);
   return text;
 }
 

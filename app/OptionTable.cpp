@@ -196,7 +196,8 @@ std::string ParseCommandLine(const std::vector<OptionRow>& table,
 }
 
 std::string FormatOptionHelp(const std::vector<OptionRow>& table) {
-  std::string text = "Usage: Tolvane [options]\n  (no options)            start the installer wizard\n";
+  std::string text =
+      "Usage: Tolvane [options]\n  (no options)            start the installer wizard\n";
   for (const OptionRow& row : table) {
     const std::vector<std::string> names = NamesOf(row);
     const std::string value = row.valueName != nullptr ? row.valueName : "";

@@ -97,8 +97,9 @@ class CUnattendedSetup {
       m_log.Line("Waited " + std::to_string(static_cast<long>(locked.waitedSeconds + 0.5)) +
                  " s for another Tolvane install to finish");
     if (lock.WasAbandoned())
-      m_log.Line("note: an earlier Tolvane install ended without finishing (it was ended from "
-                 "outside); its leftovers are cleaned where this run writes");
+      m_log.Line(
+          "note: an earlier Tolvane install ended without finishing (it was ended from "
+          "outside); its leftovers are cleaned where this run writes");
     if (locked.result == CNamedLock::Result::Failed)
       m_log.Line("warning: cannot take the lock that keeps installs one at a time (" +
                  SystemErrorText(lock.Error()) + "); installing without it");
@@ -110,7 +111,8 @@ class CUnattendedSetup {
     // Roots given on the command line need no registry (a run as SYSTEM has
     // none of the user's); only the launch asks it for the tools.
     const bool rootsGiven = !m_options.astrRoots.empty();
-    if (!rootsGiven || m_options.bLaunchTool) m_tools = DiscoverUpdateTools(GetCommonAppDataFolder());
+    if (!rootsGiven || m_options.bLaunchTool)
+      m_tools = DiscoverUpdateTools(GetCommonAppDataFolder());
     if (m_tools.bKbrTool) m_log.Line("ZELK-KBR-Update in " + m_tools.strKbrAppPath);
     if (m_tools.bQioTool) m_log.Line("ZELK-QIO-Update in " + m_tools.strQioRoot);
     const std::vector<FirmwareRoot> roots =
@@ -124,8 +126,9 @@ class CUnattendedSetup {
     m_roots = PathsOf(roots);
 
     const CLoadedPackage package(m_strPackageDir, SectionKeys::SetupOnly);
-    m_log.Line("Package folder: " + package.Folder() +
-               (m_options.strPackageDir.empty() ? " (%TEMP%\\FWSetup)" : " (command line /SOURCE)"));
+    m_log.Line(
+        "Package folder: " + package.Folder() +
+        (m_options.strPackageDir.empty() ? " (%TEMP%\\FWSetup)" : " (command line /SOURCE)"));
     if (!package.FolderExists()) {
       m_log.Line("Nothing to install: the package folder does not exist");
       return kExitNothingToInstall;

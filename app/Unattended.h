@@ -11,10 +11,10 @@
 struct UnattendedOptions {
   std::string strLogPath;    // "" for %TEMP%\Tolvane-YYYYMMDD-HHMMSS.log
   bool bLaunchTool = false;  // /LAUNCH: start the update tool as Finish does
-  std::string strPackageDir;            // /SOURCE; "" for %TEMP%\FWSetup
-  std::vector<std::string> astrRoots;   // /ROOT: instead of the update tools' roots
+  std::string strPackageDir;                            // /SOURCE; "" for %TEMP%\FWSetup
+  std::vector<std::string> astrRoots;                   // /ROOT: instead of the update tools' roots
   unsigned nLockWaitSeconds = kDefaultLockWaitSeconds;  // /LOCKTIMEOUT
-  bool bJsonLines = false;              // /LOGFORMAT=jsonl
+  bool bJsonLines = false;                              // /LOGFORMAT=jsonl
 };
 
 int RunUnattended(const UnattendedOptions& options);

@@ -16,8 +16,7 @@ namespace {
 
 std::string LockFilePath(const std::string& name) {
   const char* folder = std::getenv("TMPDIR");
-  return std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/" + name +
-         ".lock";
+  return std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/" + name + ".lock";
 }
 
 }  // namespace
@@ -30,8 +29,8 @@ CNamedLock::Result CNamedLock::Acquire(const std::string& name, unsigned timeout
   m_error = 0;
   // Never through a link: the folder is shared with every user. Read access
   // is all flock needs, and all that another user gets past the umask.
-  const int fd = ::open(LockFilePath(name).c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
-                        0666);
+  const int fd =
+      ::open(LockFilePath(name).c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (fd < 0) {
     m_error = posix_errors::FromErrno(errno);
     return Result::Failed;

@@ -97,24 +97,23 @@ TEST_F(FleetCommandLineTest, RunAsSystemInstallsIntoTheGivenRoots) {
                    BifSection("X", {"FW=.\\bus\\ab-12\\firmware\\a.hex"}));
   scenario.AddFile(scenario.Path("unpacked\\a.hex"), "firmware A");
   const std::string log = scenario.Path("system.log");
-  const RunResult run = RunTolvane(
-      {"/VERYSILENT", "/SOURCE=" + scenario.Path("unpacked"),
-       "/ROOT=" + scenario.Path("stage\\one"), "/ROOT=" + scenario.Path("stage\\two\\"),
-       "/LOG=" + log});
+  const RunResult run = RunTolvane({"/VERYSILENT", "/SOURCE=" + scenario.Path("unpacked"),
+                                    "/ROOT=" + scenario.Path("stage\\one"),
+                                    "/ROOT=" + scenario.Path("stage\\two\\"), "/LOG=" + log});
   EXPECT_EQ(kOk, run.exitCode);
   ExpectNoWindow(run);
   for (const char* root : {"stage\\one", "stage\\two"})
-    EXPECT_EQ("firmware A",
-              ReadBytes(scenario.Path(std::string(root) + "\\bus\\ab-12\\firmware\\a.hex"))
-                  .value_or(""))
+    EXPECT_EQ(
+        "firmware A",
+        ReadBytes(scenario.Path(std::string(root) + "\\bus\\ab-12\\firmware\\a.hex")).value_or(""))
         << root;
   EXPECT_FALSE(Scenario::KeyExists(kCompanyKey));
   const std::vector<std::string> lines = ReadLog(log);
-  EXPECT_TRUE(Holds(lines, "Firmware root: " + scenario.Path("stage\\one") +
-                               " (command line (/ROOT))"))
+  EXPECT_TRUE(
+      Holds(lines, "Firmware root: " + scenario.Path("stage\\one") + " (command line (/ROOT))"))
       << Joined(lines);
-  EXPECT_TRUE(Holds(lines, "Firmware root: " + scenario.Path("stage\\two") +
-                               " (command line (/ROOT))"));
+  EXPECT_TRUE(
+      Holds(lines, "Firmware root: " + scenario.Path("stage\\two") + " (command line (/ROOT))"));
   EXPECT_TRUE(
       Holds(lines, "Package folder: " + scenario.Path("unpacked") + " (command line /SOURCE)"));
 }
@@ -150,16 +149,15 @@ TEST_F(FleetCommandLineTest, LogInsideThePackageIsRefused) {
   SetBothTools();
   AddTypicalPackage(scenario);
   const std::string bif = ReadBytes(scenario.PackageFolder() + "\\a.bif").value_or("");
-  for (const std::string& log :
-       {scenario.PackageFolder() + "\\a.bif",
-        scenario.TempFolder() + "\\fwsetup\\..\\FWSETUP\\A.BIF",
-        scenario.TempFolder() + "/FWSetup/a.hex"}) {
+  for (const std::string& log : {scenario.PackageFolder() + "\\a.bif",
+                                 scenario.TempFolder() + "\\fwsetup\\..\\FWSETUP\\A.BIF",
+                                 scenario.TempFolder() + "/FWSetup/a.hex"}) {
     SCOPED_TRACE(log);
     const RunResult run = RunTolvane({"/S", "/LOG=" + log});
     EXPECT_EQ(kLogFailed, run.exitCode);
     ASSERT_FALSE(run.output.empty());
-    EXPECT_TRUE(StartsWith(run.output[0], "Tolvane: the log " + log +
-                                              " is inside the package folder"))
+    EXPECT_TRUE(
+        StartsWith(run.output[0], "Tolvane: the log " + log + " is inside the package folder"))
         << run.output[0];
     EXPECT_EQ(bif, ReadBytes(scenario.PackageFolder() + "\\a.bif").value_or(""));
     EXPECT_FALSE(Exists(scenario.Path("roots")));
@@ -250,12 +248,11 @@ BOOL CALLBACK FindBox(HWND window, LPARAM lParam) {
 // to: the text comes in a message box, and the program ends when it closes.
 TEST_F(FleetCommandLineTest, HelpWithoutAConsoleShowsItsBox) {
   std::vector<EnvSetting> environment = scenario.Environment();
-  environment.push_back(
-      {"TOLVANE_STANDIN_RUN", "\"" + DriverFolder() + "\\Tolvane.exe\" --help"});
+  environment.push_back({"TOLVANE_STANDIN_RUN", "\"" + DriverFolder() + "\\Tolvane.exe\" --help"});
   std::string error;
   // The stand-in has no console: the program it starts has none to attach to.
-  const std::unique_ptr<TolvaneProcess> shell = TolvaneProcess::Start(
-      DriverFolder() + "\\tolvane_standin.exe", environment, error);
+  const std::unique_ptr<TolvaneProcess> shell =
+      TolvaneProcess::Start(DriverFolder() + "\\tolvane_standin.exe", environment, error);
   ASSERT_TRUE(shell) << error;
   BoxSearch search{"Usage: Tolvane"};
   const ULONGLONG deadline = GetTickCount64() + 30000;

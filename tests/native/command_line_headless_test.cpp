@@ -78,12 +78,12 @@ class CommandLineTest : public WizardTest {
 
 // What a run is expected to have done besides its exit code.
 enum class Effect {
-  Nothing,          // nothing installed, no log
-  Installed,        // the package went into the registry's root, log cl.log
-  InstalledNoLog,   // the same, with the log under its default name
-  FromSource,       // the package of the folder "other" went into the registry's root
-  IntoGivenRoots,   // the package went into "given1" and "given2" only
-  Printed,          // a report on standard output, nothing installed
+  Nothing,         // nothing installed, no log
+  Installed,       // the package went into the registry's root, log cl.log
+  InstalledNoLog,  // the same, with the log under its default name
+  FromSource,      // the package of the folder "other" went into the registry's root
+  IntoGivenRoots,  // the package went into "given1" and "given2" only
+  Printed,         // a report on standard output, nothing installed
 };
 
 struct ArgsCase {
@@ -94,80 +94,83 @@ struct ArgsCase {
 };
 
 const ArgsCase kArgsCases[] = {
-      // Every spelling of silence, and what fleet templates add by habit.
-      {{"/S", "/LOG=@\\cl.log"}, kExitOk, Effect::Installed},
-      {{"/s", "/log", "@\\cl.log"}, kExitOk, Effect::Installed},
-      {{"/SILENT", "/Log=@\\cl.log"}, kExitOk, Effect::Installed},
-      {{"/VERYSILENT", "/LOG=@\\cl.log"}, kExitOk, Effect::Installed},
-      {{"/verysilent", "/SUPPRESSMSGBOXES", "/NORESTART", "/SP-", "/LOG=@\\cl.log"},
-       kExitOk,
-       Effect::Installed},
-      {{"/quiet", "/norestart", "/LOG=@\\cl.log"}, kExitOk, Effect::Installed},
-      {{"/qn", "/LOG=@\\cl.log"}, kExitOk, Effect::Installed},
-      {{"/QN", "/NOREBOOT", "/NOCANCEL", "/LOG=@\\cl.log"}, kExitOk, Effect::Installed},
-      {{"/q", "/LOG=@\\cl.log"}, kExitOk, Effect::Installed},
-      {{"--silent", "--log", "@\\cl.log"}, kExitOk, Effect::Installed},
-      {{"--verysilent", "--log=@\\cl.log"}, kExitOk, Effect::Installed},
-      {{"--log", "@\\cl.log", "/S"}, kExitOk, Effect::Installed},
-      {{"/S", "/LOG=@\\cl.log", "/LOGFORMAT=text", "/LOCKTIMEOUT=0"}, kExitOk, Effect::Installed},
-      // A bare /LOG: the default log.
-      {{"/S", "/LOG"}, kExitOk, Effect::InstalledNoLog},
-      {{"/LOG", "/VERYSILENT"}, kExitOk, Effect::InstalledNoLog},
-      {{"/S", "--log"}, kExitOk, Effect::InstalledNoLog},
-      {{"/S"}, kExitOk, Effect::InstalledNoLog},
-      // The package folder and the firmware roots given on the line.
-      {{"/S", "/SOURCE=@\\other", "/LOG=@\\cl.log"}, kExitOk, Effect::FromSource},
-      {{"--source", "@\\other", "--silent", "--log", "@\\cl.log"}, kExitOk, Effect::FromSource},
-      {{"/S", "/ROOT=@\\given1", "/ROOT", "@\\given2\\", "/LOG=@\\cl.log"},
-       kExitOk,
-       Effect::IntoGivenRoots},
-      {{"--root=@\\given1", "/S", "--root", "@\\given2", "--root", "@\\given1",
-        "/LOG=@\\cl.log"},
-       kExitOk,
-       Effect::IntoGivenRoots},
-      // The plan and the inspector, in any order.
-      {{"--plan", "--json", "@\\FWSetup"}, kExitOk, Effect::Printed},
-      {{"--json", "--plan"}, kExitOk, Effect::Printed},
-      {{"@\\FWSetup", "/PLAN", "/JSON"}, kExitOk, Effect::Printed},
-      {{"--plan", "--source", "@\\other", "--root", "@\\given1"}, kExitOk, Effect::Printed},
-      {{"--strict", "--inspect", "@\\FWSetup"}, kExitOk, Effect::Printed},
-      {{"--inspect", "--strict", "@\\FWSetup"}, kExitOk, Effect::Printed},
-      {{"/NORESTART", "--plan"}, kExitOk, Effect::Printed},
-      {{"/?"}, kExitOk, Effect::Printed},
-      {{"--help"}, kExitOk, Effect::Printed},
-      {{"/HELP"}, kExitOk, Effect::Printed},
-      {{"-h"}, kExitOk, Effect::Printed},
-      {{"/S", "/LAUNCH", "--help"}, kExitOk, Effect::Printed},
-      // Bad usage names what is wrong.
-      {{"--bogus"}, kExitUsage, Effect::Nothing, "Tolvane: unknown option --bogus"},
-      {{"/S", "/PASSIVE"}, kExitUsage, Effect::Nothing, "Tolvane: unknown option /PASSIVE"},
-      {{"-S"}, kExitUsage, Effect::Nothing, "Tolvane: unexpected argument -S"},
-      {{"/S", "stray"}, kExitUsage, Effect::Nothing, "Tolvane: unexpected argument stray"},
-      {{"/S=1"}, kExitUsage, Effect::Nothing, "Tolvane: /S=1 takes no value"},
-      {{"/NORESTART=1", "/S"}, kExitUsage, Effect::Nothing},
-      {{"/S", "/LOG="}, kExitUsage, Effect::Nothing, "Tolvane: /LOG= needs a FILE"},
-      {{"/S", "/LOG=@\\a.log", "/LOG=@\\b.log"}, kExitUsage, Effect::Nothing},
-      {{"/S", "/ROOT=roots\\kbr"}, kExitUsage, Effect::Nothing,
-       "Tolvane: /ROOT=roots\\kbr: a full path is needed"},
-      {{"/S", "/ROOT=C:roots"}, kExitUsage, Effect::Nothing},
-      {{"/S", "/ROOT"}, kExitUsage, Effect::Nothing, "Tolvane: /ROOT needs a DIR"},
-      {{"/S", "/ROOT="}, kExitUsage, Effect::Nothing},
-      {{"/S", "/LOCKTIMEOUT=soon"}, kExitUsage, Effect::Nothing},
-      {{"/S", "--log-format=xml"}, kExitUsage, Effect::Nothing},
-      {{"/NORESTART"}, kExitUsage, Effect::Nothing, "Tolvane: give one of /S, --plan or --inspect"},
-      {{"/SUPPRESSMSGBOXES"}, kExitUsage, Effect::Nothing},
-      {{"/LOG=@\\cl.log"}, kExitUsage, Effect::Nothing, "Tolvane: --log goes with /S (try --help)\n"},
-      {{"--launch", "--plan"}, kExitUsage, Effect::Nothing,
-       "Tolvane: --launch goes with /S, not --plan"},
-      {{"/S", "--plan"}, kExitUsage, Effect::Nothing, "Tolvane: give only one of"},
-      {{"/S", "--json"}, kExitUsage, Effect::Nothing},
-      {{"--json"}, kExitUsage, Effect::Nothing},
-      {{"--strict"}, kExitUsage, Effect::Nothing},
-      {{"--inspect"}, kExitUsage, Effect::Nothing, "Tolvane: --inspect needs a FOLDER"},
-      {{"--inspect", "--root", "@\\given1", "@\\FWSetup"}, kExitUsage, Effect::Nothing},
-      {{"--plan", "@\\FWSetup", "@\\other"}, kExitUsage, Effect::Nothing},
-      {{"--plan", "@\\FWSetup", "--source", "@\\other"}, kExitUsage, Effect::Nothing},
-      {{"/S", "--help", "--bogus"}, kExitUsage, Effect::Nothing},
+    // Every spelling of silence, and what fleet templates add by habit.
+    {{"/S", "/LOG=@\\cl.log"}, kExitOk, Effect::Installed},
+    {{"/s", "/log", "@\\cl.log"}, kExitOk, Effect::Installed},
+    {{"/SILENT", "/Log=@\\cl.log"}, kExitOk, Effect::Installed},
+    {{"/VERYSILENT", "/LOG=@\\cl.log"}, kExitOk, Effect::Installed},
+    {{"/verysilent", "/SUPPRESSMSGBOXES", "/NORESTART", "/SP-", "/LOG=@\\cl.log"},
+     kExitOk,
+     Effect::Installed},
+    {{"/quiet", "/norestart", "/LOG=@\\cl.log"}, kExitOk, Effect::Installed},
+    {{"/qn", "/LOG=@\\cl.log"}, kExitOk, Effect::Installed},
+    {{"/QN", "/NOREBOOT", "/NOCANCEL", "/LOG=@\\cl.log"}, kExitOk, Effect::Installed},
+    {{"/q", "/LOG=@\\cl.log"}, kExitOk, Effect::Installed},
+    {{"--silent", "--log", "@\\cl.log"}, kExitOk, Effect::Installed},
+    {{"--verysilent", "--log=@\\cl.log"}, kExitOk, Effect::Installed},
+    {{"--log", "@\\cl.log", "/S"}, kExitOk, Effect::Installed},
+    {{"/S", "/LOG=@\\cl.log", "/LOGFORMAT=text", "/LOCKTIMEOUT=0"}, kExitOk, Effect::Installed},
+    // A bare /LOG: the default log.
+    {{"/S", "/LOG"}, kExitOk, Effect::InstalledNoLog},
+    {{"/LOG", "/VERYSILENT"}, kExitOk, Effect::InstalledNoLog},
+    {{"/S", "--log"}, kExitOk, Effect::InstalledNoLog},
+    {{"/S"}, kExitOk, Effect::InstalledNoLog},
+    // The package folder and the firmware roots given on the line.
+    {{"/S", "/SOURCE=@\\other", "/LOG=@\\cl.log"}, kExitOk, Effect::FromSource},
+    {{"--source", "@\\other", "--silent", "--log", "@\\cl.log"}, kExitOk, Effect::FromSource},
+    {{"/S", "/ROOT=@\\given1", "/ROOT", "@\\given2\\", "/LOG=@\\cl.log"},
+     kExitOk,
+     Effect::IntoGivenRoots},
+    {{"--root=@\\given1", "/S", "--root", "@\\given2", "--root", "@\\given1", "/LOG=@\\cl.log"},
+     kExitOk,
+     Effect::IntoGivenRoots},
+    // The plan and the inspector, in any order.
+    {{"--plan", "--json", "@\\FWSetup"}, kExitOk, Effect::Printed},
+    {{"--json", "--plan"}, kExitOk, Effect::Printed},
+    {{"@\\FWSetup", "/PLAN", "/JSON"}, kExitOk, Effect::Printed},
+    {{"--plan", "--source", "@\\other", "--root", "@\\given1"}, kExitOk, Effect::Printed},
+    {{"--strict", "--inspect", "@\\FWSetup"}, kExitOk, Effect::Printed},
+    {{"--inspect", "--strict", "@\\FWSetup"}, kExitOk, Effect::Printed},
+    {{"/NORESTART", "--plan"}, kExitOk, Effect::Printed},
+    {{"/?"}, kExitOk, Effect::Printed},
+    {{"--help"}, kExitOk, Effect::Printed},
+    {{"/HELP"}, kExitOk, Effect::Printed},
+    {{"-h"}, kExitOk, Effect::Printed},
+    {{"/S", "/LAUNCH", "--help"}, kExitOk, Effect::Printed},
+    // Bad usage names what is wrong.
+    {{"--bogus"}, kExitUsage, Effect::Nothing, "Tolvane: unknown option --bogus"},
+    {{"/S", "/PASSIVE"}, kExitUsage, Effect::Nothing, "Tolvane: unknown option /PASSIVE"},
+    {{"-S"}, kExitUsage, Effect::Nothing, "Tolvane: unexpected argument -S"},
+    {{"/S", "stray"}, kExitUsage, Effect::Nothing, "Tolvane: unexpected argument stray"},
+    {{"/S=1"}, kExitUsage, Effect::Nothing, "Tolvane: /S=1 takes no value"},
+    {{"/NORESTART=1", "/S"}, kExitUsage, Effect::Nothing},
+    {{"/S", "/LOG="}, kExitUsage, Effect::Nothing, "Tolvane: /LOG= needs a FILE"},
+    {{"/S", "/LOG=@\\a.log", "/LOG=@\\b.log"}, kExitUsage, Effect::Nothing},
+    {{"/S", "/ROOT=roots\\kbr"},
+     kExitUsage,
+     Effect::Nothing,
+     "Tolvane: /ROOT=roots\\kbr: a full path is needed"},
+    {{"/S", "/ROOT=C:roots"}, kExitUsage, Effect::Nothing},
+    {{"/S", "/ROOT"}, kExitUsage, Effect::Nothing, "Tolvane: /ROOT needs a DIR"},
+    {{"/S", "/ROOT="}, kExitUsage, Effect::Nothing},
+    {{"/S", "/LOCKTIMEOUT=soon"}, kExitUsage, Effect::Nothing},
+    {{"/S", "--log-format=xml"}, kExitUsage, Effect::Nothing},
+    {{"/NORESTART"}, kExitUsage, Effect::Nothing, "Tolvane: give one of /S, --plan or --inspect"},
+    {{"/SUPPRESSMSGBOXES"}, kExitUsage, Effect::Nothing},
+    {{"/LOG=@\\cl.log"}, kExitUsage, Effect::Nothing, "Tolvane: --log goes with /S (try --help)\n"},
+    {{"--launch", "--plan"},
+     kExitUsage,
+     Effect::Nothing,
+     "Tolvane: --launch goes with /S, not --plan"},
+    {{"/S", "--plan"}, kExitUsage, Effect::Nothing, "Tolvane: give only one of"},
+    {{"/S", "--json"}, kExitUsage, Effect::Nothing},
+    {{"--json"}, kExitUsage, Effect::Nothing},
+    {{"--strict"}, kExitUsage, Effect::Nothing},
+    {{"--inspect"}, kExitUsage, Effect::Nothing, "Tolvane: --inspect needs a FOLDER"},
+    {{"--inspect", "--root", "@\\given1", "@\\FWSetup"}, kExitUsage, Effect::Nothing},
+    {{"--plan", "@\\FWSetup", "@\\other"}, kExitUsage, Effect::Nothing},
+    {{"--plan", "@\\FWSetup", "--source", "@\\other"}, kExitUsage, Effect::Nothing},
+    {{"/S", "--help", "--bogus"}, kExitUsage, Effect::Nothing},
 };
 
 void PrintTo(const ArgsCase& c, std::ostream* os) {
@@ -304,8 +307,10 @@ bool IsLogObject(const std::string& line) {
   const std::string message = rest.substr(kLogStampLength + middle.size());
   if (message.size() < 2 || message.compare(message.size() - 2, 2, "\"}") != 0) return false;
   for (std::size_t i = 0; i + 2 < message.size(); ++i) {
-    if (message[i] == '\\') ++i;  // an escape and what it escapes
-    else if (message[i] == '"' || static_cast<unsigned char>(message[i]) < 0x20) return false;
+    if (message[i] == '\\')
+      ++i;  // an escape and what it escapes
+    else if (message[i] == '"' || static_cast<unsigned char>(message[i]) < 0x20)
+      return false;
   }
   return true;
 }
@@ -413,8 +418,9 @@ TEST_F(CommandLineTest, SecondRunWaitsForTheFirstOrEndsBusy) {
   ::testing::internal::GetCapturedStderr();
   EXPECT_FALSE(temp_->Exists("root"));
   std::vector<std::string> log = LogLines("busy.log");
-  EXPECT_TRUE(Holds(log, "Another Tolvane install is still running after 0 s: nothing was "
-                         "installed; try again later"));
+  EXPECT_TRUE(Holds(log,
+                    "Another Tolvane install is still running after 0 s: nothing was "
+                    "installed; try again later"));
   EXPECT_EQ("Exit code 1618", log[log.size() - 2]);
 
   // The first run ends a moment later: the second, waiting, goes on.
@@ -429,9 +435,8 @@ TEST_F(CommandLineTest, SecondRunWaitsForTheFirstOrEndsBusy) {
   const std::string error = ::testing::internal::GetCapturedStderr();
   release.join();
   EXPECT_EQ(kExitOk, code);
-  EXPECT_EQ(
-      "Tolvane: another Tolvane install is running; waiting up to 30 s for it to finish\n",
-      error);
+  EXPECT_EQ("Tolvane: another Tolvane install is running; waiting up to 30 s for it to finish\n",
+            error);
   EXPECT_TRUE(Holds(LogLines("waited.log"), "Waited "));
   EXPECT_EQ("firmware A", temp_->ReadFile("root/bus/ab-12/fw/a.hex"));
 }

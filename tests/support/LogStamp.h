@@ -22,8 +22,7 @@ inline bool BeginsWithLogStamp(const std::string& text) {
 
 // The line without its time stamp and the blank after it; "" when it has none.
 inline std::string WithoutLogStamp(const std::string& line) {
-  if (!BeginsWithLogStamp(line) || line.size() <= kLogStampLength ||
-      line[kLogStampLength] != ' ')
+  if (!BeginsWithLogStamp(line) || line.size() <= kLogStampLength || line[kLogStampLength] != ' ')
     return "";
   return line.substr(kLogStampLength + 1);
 }

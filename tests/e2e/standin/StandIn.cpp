@@ -32,8 +32,8 @@ int RunWithoutConsole(char* commandLine) {
   STARTUPINFOA startup = {};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION info = {};
-  if (!CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &info))
+  if (!CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &info))
     return 255;
   CloseHandle(info.hThread);
   WaitForSingleObject(info.hProcess, INFINITE);
