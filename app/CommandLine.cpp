@@ -25,7 +25,16 @@ const char* const kHelpFooter =
     "started (--launch); 64 bad usage; 70 the program crashed; 1618 another\n"
     "Tolvane install is running (retry later).\n";
 
-std::string CheckAbsolute(const std::string& path) {
+// A quote in a folder's name is the trace of "D:\Stage\": the system's
+// parsing takes the backslash before the closing quote as escaping it.
+std::string CheckFolder(const std::string& path) {
+  if (path.find('"') == std::string::npos) return "";
+  return "a folder name cannot hold '\"' (a backslash before a closing quote escapes it: "
+         "write \"D:\\Stage\" or \"D:\\Stage\\\\\")";
+}
+
+std::string CheckRoot(const std::string& path) {
+  if (std::string problem = CheckFolder(path); !problem.empty()) return problem;
   return IsAbsolutePath(path) ? "" : "a full path is needed (X:\\... or \\\\server\\share\\...)";
 }
 
@@ -82,8 +91,8 @@ const std::vector<OptionRow>& Options() {
       {"launch", OptionValue::None, nullptr, 0, kSilent, false, nullptr, nullptr, nullptr,
        "with /S: start the update tool afterwards, as Finish does", false},
       {"source", OptionValue::Required, "FOLDER", 0, kSilent | kPlan | kInspect, false, "source",
-       nullptr, nullptr, "with /S or --plan: the package folder (default\n%TEMP%\\FWSetup)", false},
-      {"root", OptionValue::Required, "DIR", 0, kSilent | kPlan, true, nullptr, CheckAbsolute,
+       CheckFolder, nullptr, "with /S or --plan: the package folder (default\n%TEMP%\\FWSetup)", false},
+      {"root", OptionValue::Required, "DIR", 0, kSilent | kPlan, true, nullptr, CheckRoot,
        nullptr,
        "with /S or --plan: install into this firmware root\n"
        "instead of the update tools' roots (repeatable; a full\n"

@@ -67,6 +67,12 @@ const FleetCase kFleetCases[] = {
     {"BareLog", {"/S", "/LOG"}, kOk, "Log: @\\temp\\Tolvane-"},
     {"AnyOrder", {"--json", "@\\temp\\FWSetup", "--plan"}, kOk, "  \"packageDir\""},
     {"RelativeRoot", {"/S", "/ROOT=roots\\kbr"}, kUsage, "Tolvane: /ROOT=roots\\kbr: a full path"},
+    // Quoted "/ROOT=...\roots\" by the test as by many a template: the
+    // backslash escapes the closing quote, and the folder ends in a quote.
+    {"RootEndingInABackslash",
+     {"/S", "/ROOT=@\\roots\\"},
+     kUsage,
+     "Tolvane: /ROOT=@\\roots\": a folder name cannot hold '\"'"},
     {"UnknownSwitch", {"/VERYSILENT", "/DIR=C:\\x"}, kUsage, "Tolvane: unknown option /DIR=C:\\x"},
 };
 
@@ -99,7 +105,8 @@ TEST_F(FleetCommandLineTest, RunAsSystemInstallsIntoTheGivenRoots) {
   const std::string log = scenario.Path("system.log");
   const RunResult run = RunTolvane({"/VERYSILENT", "/SOURCE=" + scenario.Path("unpacked"),
                                     "/ROOT=" + scenario.Path("stage\\one"),
-                                    "/ROOT=" + scenario.Path("stage\\two\\"), "/LOG=" + log});
+                                    // quoted "...\two\\": the folder with its backslash
+                                    "/ROOT=" + scenario.Path("stage\\two\\\\"), "/LOG=" + log});
   EXPECT_EQ(kOk, run.exitCode);
   ExpectNoWindow(run);
   for (const char* root : {"stage\\one", "stage\\two"})

@@ -31,6 +31,9 @@ int RunWithoutConsole(char* commandLine) {
   SetEnvironmentVariableA("TOLVANE_STANDIN_RUN", nullptr);
   STARTUPINFOA startup = {};
   startup.cb = sizeof(startup);
+  // No standard handles at all, as the shell gives a windowed program (Wine
+  // would otherwise hand on the files that this process was given).
+  startup.dwFlags = STARTF_USESTDHANDLES;
   PROCESS_INFORMATION info = {};
   if (!CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                       &info))
