@@ -151,6 +151,11 @@ const ArgsCase kArgsCases[] = {
      Effect::Nothing,
      "Tolvane: /ROOT=roots\\kbr: a full path is needed"},
     {{"/S", "/ROOT=C:roots"}, kExitUsage, Effect::Nothing},
+    // "D:\Stage\" on a command line: the backslash escapes the closing quote.
+    {{"/S", "/SOURCE=@\\other\"", "/LOG=@\\cl.log"},
+     kExitUsage,
+     Effect::Nothing,
+     "Tolvane: /SOURCE="},
     {{"/S", "/ROOT"}, kExitUsage, Effect::Nothing, "Tolvane: /ROOT needs a DIR"},
     {{"/S", "/ROOT="}, kExitUsage, Effect::Nothing},
     {{"/S", "/LOCKTIMEOUT=soon"}, kExitUsage, Effect::Nothing},
