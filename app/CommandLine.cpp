@@ -91,9 +91,9 @@ const std::vector<OptionRow>& Options() {
       {"launch", OptionValue::None, nullptr, 0, kSilent, false, nullptr, nullptr, nullptr,
        "with /S: start the update tool afterwards, as Finish does", false},
       {"source", OptionValue::Required, "FOLDER", 0, kSilent | kPlan | kInspect, false, "source",
-       CheckFolder, nullptr, "with /S or --plan: the package folder (default\n%TEMP%\\FWSetup)", false},
-      {"root", OptionValue::Required, "DIR", 0, kSilent | kPlan, true, nullptr, CheckRoot,
-       nullptr,
+       CheckFolder, nullptr, "with /S or --plan: the package folder (default\n%TEMP%\\FWSetup)",
+       false},
+      {"root", OptionValue::Required, "DIR", 0, kSilent | kPlan, true, nullptr, CheckRoot, nullptr,
        "with /S or --plan: install into this firmware root\n"
        "instead of the update tools' roots (repeatable; a full\n"
        "path); the registry is not read",
