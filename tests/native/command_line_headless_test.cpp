@@ -413,6 +413,8 @@ TEST(LogTime, LocalTimeWithItsOffsetToTheMillisecond) {
 // short a time ends with 1618 and installs nothing.
 TEST_F(CommandLineTest, SecondRunWaitsForTheFirstOrEndsBusy) {
   SetKbr(Win("kbr"), Win("root"));
+  // A lock of this test's own: test runs in parallel hold the machine's.
+  ScopedEnv lockFolder("TMPDIR", temp_->HostPath());
   CNamedLock first;
   ASSERT_EQ(CNamedLock::Result::Acquired, first.Acquire(kInstallLockName, 0));
 
