@@ -1,5 +1,6 @@
 #include "app/AboutDlg.h"
 
+#include "app/ProgramVersion.h"
 #include "kit/TextHelpers.h"
 #include "kit/mbstring.h"
 #include "res/resource.h"
@@ -7,7 +8,6 @@
 const char* const kMakerWebAddress = "www.zelk.example";
 const char* const kMakerMailAddress = "help@zelk.example";
 const char* const kMakerCopyright = "Copyright (C) 2010-2026 ZELK Software. All rights reserved.";
-const char* const kProgramVersion = "4.0.BETA3";
 
 namespace {
 constexpr ColorRef kLinkBlue = MakeRgb(0, 0, 255);
@@ -15,7 +15,7 @@ constexpr ColorRef kLinkBlue = MakeRgb(0, 0, 255);
 
 CAboutDlg::CAboutDlg(unsigned titleTextId)
     : CDialog(IDD_ABOUTBOX, nullptr), m_strDate("2010-06-02") {
-  m_strVersion = FormatText("%s", kProgramVersion);
+  m_strVersion = FormatText("%s", kProductVersion);
   m_strTitle = LoadStringText(titleTextId);
   m_strCaption = FormatText(LoadStringText(IDS_ABOUTBOX).c_str(), m_strTitle.c_str());
   RemoveChar(m_strCaption, '&');

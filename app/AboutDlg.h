@@ -11,8 +11,6 @@
 extern const char* const kMakerWebAddress;
 extern const char* const kMakerMailAddress;
 extern const char* const kMakerCopyright;
-// The version the about box shows; receipts record it too.
-extern const char* const kProgramVersion;
 
 class CAboutDlg : public CDialog {
  public:

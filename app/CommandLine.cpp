@@ -1,238 +1,198 @@
 #include "app/CommandLine.h"
 
 #include "app/Inspect.h"
+#include "app/OptionTable.h"
 #include "app/PlanReport.h"
 #include "app/Unattended.h"
 #include "app/Verify.h"
 #include "install/PackageScan.h"
+#include "kit/mbstring.h"
 #include "platform/console.h"
-
-#include <optional>
+#include "platform/paths.h"
+#include "platform/window.h"
 
 namespace {
 
-const char* const kUsage =
-    "Usage: Tolvane [options]\n"
-    "  (no options)            start the installer wizard\n"
-    "  /S, /SILENT, --silent   install without a window or message box, into every\n"
-    "                          installed update tool; one line per file on the console\n"
-    "  /LOG=FILE, --log FILE   with /S: write the log to FILE (default:\n"
-    "                          %TEMP%\\Tolvane-YYYYMMDD-HHMMSS.log)\n"
-    "  /LAUNCH, --launch       with /S: start the update tool afterwards, as Finish does\n"
-    "  /NOROLLBACK, --norollback\n"
-    "                          with /S: keep the files that were installed when others\n"
-    "                          fail (without it, a failure puts every root back as it was)\n"
-    "  /PLAN, --plan [FOLDER]  print what Setup would do, without doing it (FOLDER:\n"
-    "                          the package folder, default %TEMP%\\FWSetup)\n"
-    "  /JSON, --json           with --plan or --verify: print the report as JSON\n"
-    "  /INSPECT, --inspect FOLDER\n"
-    "                          print how the package in FOLDER is read, with the plan\n"
-    "                          and the problems found in it, as JSON\n"
-    "  /STRICT, --strict       with --inspect: exit with 6 when errors were found;\n"
-    "                          --strict=warning: also when warnings were found\n"
-    "  /VERIFY, --verify [FOLDER]\n"
-    "                          check that every file of the package in FOLDER (default\n"
-    "                          %TEMP%\\FWSetup) is in place, byte for byte, in every root\n"
-    "  /RECEIPT, --receipt     with --verify: check against the receipts of earlier\n"
-    "                          installs instead of the package\n"
-    "  /?, /HELP, --help       show this help\n"
-    "Options also take the forms /NAME=VALUE and --name=VALUE.\n"
+// The commands, one bit each.
+constexpr CommandSet kSilent = 1;
+constexpr CommandSet kPlan = 2;
+constexpr CommandSet kInspect = 4;
+constexpr CommandSet kHelp = 8;
+constexpr CommandSet kVerify = 16;
+
+const char* const kHelpFooter =
+    "Options also take the forms /NAME=VALUE and --name=VALUE, in any order.\n"
     "Exit codes: 0 done; 1 some files failed or were refused; 2 no update tool\n"
     "installed; 3 nothing to install; 4 the log cannot be written; 5 the folder\n"
     "cannot be read; 6 problems found (--strict); 7 the update tool could not be\n"
     "started (--launch); 8 not installed (--verify); 64 bad usage; 70 the program\n"
-    "crashed.\n";
+    "crashed; 1618 another Tolvane install is running (retry later).\n";
 
-// One argument taken apart: "--name[=value]" or "/NAME[=value]".
-struct OptionArg {
-  std::string name;  // lower case
-  std::optional<std::string> value;
-};
-
-std::optional<OptionArg> SplitOption(const std::string& arg) {
-  std::string body;
-  bool anyCase = false;
-  if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
-    body = arg.substr(2);
-  } else if (arg.size() > 1 && arg[0] == '/') {
-    body = arg.substr(1);
-    anyCase = true;
-  } else if (arg == "-h") {
-    body = "h";
-  } else {
-    return std::nullopt;
-  }
-  OptionArg option;
-  const std::string::size_type equals = body.find('=');
-  option.name = body.substr(0, equals);
-  if (equals != std::string::npos) option.value = body.substr(equals + 1);
-  if (anyCase) {
-    for (char& ch : option.name)
-      if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  }
-  return option;
+// A quote in a folder's name is the trace of "D:\Stage\": the system's
+// parsing takes the backslash before the closing quote as escaping it.
+std::string CheckFolder(const std::string& path) {
+  if (path.find('"') == std::string::npos) return "";
+  return "a folder name cannot hold '\"' (a backslash before a closing quote escapes it: "
+         "write \"D:\\Stage\" or \"D:\\Stage\\\\\")";
 }
 
-enum class Opt {
-  Help,
-  Silent,
-  Log,
-  Launch,
-  NoRollback,
-  Plan,
-  Json,
-  Inspect,
-  Strict,
-  Verify,
-  Receipt,
-  Unknown
-};
-
-Opt OptionOf(const std::string& name) {
-  if (name == "help" || name == "?" || name == "h") return Opt::Help;
-  if (name == "s" || name == "silent") return Opt::Silent;
-  if (name == "log") return Opt::Log;
-  if (name == "launch") return Opt::Launch;
-  if (name == "norollback") return Opt::NoRollback;
-  if (name == "plan") return Opt::Plan;
-  if (name == "json") return Opt::Json;
-  if (name == "inspect") return Opt::Inspect;
-  if (name == "strict") return Opt::Strict;
-  if (name == "verify") return Opt::Verify;
-  if (name == "receipt") return Opt::Receipt;
-  return Opt::Unknown;
+std::string CheckRoot(const std::string& path) {
+  if (std::string problem = CheckFolder(path); !problem.empty()) return problem;
+  return IsAbsolutePath(path) ? "" : "a full path is needed (X:\\... or \\\\server\\share\\...)";
 }
 
-// A known option; anything else may be a value (a host path begins with '/').
-bool IsKnownOption(const std::string& arg) {
-  const std::optional<OptionArg> option = SplitOption(arg);
-  return option && OptionOf(option->name) != Opt::Unknown;
+std::string CheckSeconds(const std::string& text) {
+  if (text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+    return "a number of seconds is needed (0 to 99999)";
+  return "";
 }
 
-struct Request {
-  bool help = false;
-  bool silent = false;
-  bool launch = false;
-  bool noRollback = false;
-  bool plan = false;
-  bool json = false;
-  StrictLevel strict = StrictLevel::Off;
-  std::optional<std::string> log;
-  std::optional<std::string> inspect;
-  std::optional<std::string> planFolder;
-  bool verify = false;
-  bool receipt = false;
-  std::optional<std::string> verifyFolder;
-};
+std::string CheckLogFormat(const std::string& format) {
+  return format == "text" || format == "jsonl" ? "" : "text or jsonl";
+}
+
+// --strict fails on errors; --strict=warning on warnings too.
+std::optional<StrictLevel> StrictLevelOf(const std::string& text) {
+  const std::string level = AsciiUpper(text);
+  if (level.empty() || level == "ERROR") return StrictLevel::Errors;
+  if (level == "WARNING") return StrictLevel::Warnings;
+  return std::nullopt;
+}
+
+std::string CheckStrictLevel(const std::string& level) {
+  return StrictLevelOf(level) ? "" : "the level is error or warning";
+}
+
+int RunHelp(const CommandRequest&);
+int Usage(const std::string& problem);
+
+int RunSilentCommand(const CommandRequest& request) {
+  UnattendedOptions options;
+  options.strLogPath = request.Value("log").value_or("");
+  options.bLaunchTool = request.Has("launch");
+  options.strPackageDir = request.Value("source").value_or("");
+  options.astrRoots = request.Values("root");
+  if (const std::optional<std::string> seconds = request.Value("lock-timeout"))
+    options.nLockWaitSeconds = static_cast<unsigned>(std::stoul(*seconds));
+  options.bJsonLines = request.Value("log-format") == std::optional<std::string>("jsonl");
+  options.bNoRollback = request.Has("norollback");
+  return RunUnattended(options);
+}
+
+int RunPlanCommand(const CommandRequest& request) {
+  return RunPlan(request.Value("source").value_or(GetPackageFolder()), request.Has("json"),
+                 request.Values("root"));
+}
+
+int RunInspectCommand(const CommandRequest& request) {
+  const std::optional<std::string> strict = request.Value("strict");
+  return RunInspect(*request.Value("source"), strict ? *StrictLevelOf(*strict) : StrictLevel::Off);
+}
+
+int RunVerifyCommand(const CommandRequest& request) {
+  const bool againstReceipts = request.Has("receipt");
+  const std::optional<std::string> folder = request.Value("source");
+  if (againstReceipts && folder && !folder->empty())
+    return Usage("--verify --receipt takes no FOLDER");
+  return RunVerify(folder && !folder->empty() ? *folder : GetPackageFolder(), againstReceipts,
+                   request.Has("json"), request.Values("root"));
+}
+
+// Every option, once: the help text, the lookup, the values, the commands
+// they go with and what runs are read from here.
+const std::vector<OptionRow>& Options() {
+  static const std::vector<OptionRow> table = {
+      {"s silent verysilent quiet qn q", OptionValue::None, nullptr, kSilent, 0, false, nullptr,
+       nullptr, RunSilentCommand,
+       "install without a window or message box, into every\n"
+       "installed update tool (or the /ROOT folders); one line\n"
+       "per file on the console and in the log",
+       false},
+      {"log", OptionValue::Optional, "FILE", 0, kSilent, false, nullptr, nullptr, nullptr,
+       "with /S: the log file; without FILE, or without /LOG:\n"
+       "%TEMP%\\Tolvane-YYYYMMDD-HHMMSS.log. An existing file is\n"
+       "replaced; one inside the package folder is refused",
+       false},
+      {"log-format logformat", OptionValue::Required, "text|jsonl", 0, kSilent, false, nullptr,
+       CheckLogFormat, nullptr, "with /S: jsonl writes the log as one JSON object a line", false},
+      {"launch", OptionValue::None, nullptr, 0, kSilent, false, nullptr, nullptr, nullptr,
+       "with /S: start the update tool afterwards, as Finish does", false},
+      {"norollback", OptionValue::None, nullptr, 0, kSilent, false, nullptr, nullptr, nullptr,
+       "with /S: keep the files that were installed when others\n"
+       "fail (without it, a failure puts every root back as it was)",
+       false},
+      {"source", OptionValue::Required, "FOLDER", 0, kSilent | kPlan | kInspect | kVerify, false,
+       "source", CheckFolder, nullptr,
+       "with /S, --plan or --verify: the package folder\n(default %TEMP%\\FWSetup)", false},
+      {"root", OptionValue::Required, "DIR", 0, kSilent | kPlan | kVerify, true, nullptr, CheckRoot,
+       nullptr,
+       "with /S, --plan or --verify: this firmware root instead\n"
+       "of the update tools' roots (repeatable; a full path);\n"
+       "the registry is not read",
+       false},
+      {"lock-timeout locktimeout", OptionValue::Required, "SECONDS", 0, kSilent, false, nullptr,
+       CheckSeconds, nullptr,
+       "with /S: how long to wait for another Tolvane install\n"
+       "to finish (default 60); then exit 1618",
+       false},
+      {"suppressmsgboxes sp- nocancel", OptionValue::None, nullptr, 0, 0, false, nullptr, nullptr,
+       nullptr, "accepted and ignored: /S shows no message box and\nnothing to cancel", false},
+      {"norestart noreboot", OptionValue::None, nullptr, 0, 0, false, nullptr, nullptr, nullptr,
+       "accepted and ignored: Tolvane never restarts the computer", false},
+      {"plan", OptionValue::Optional, "FOLDER", kPlan, 0, false, "source", nullptr, RunPlanCommand,
+       "print what Setup would do, without doing it (FOLDER:\n"
+       "the package folder, default %TEMP%\\FWSetup)",
+       false},
+      {"json", OptionValue::None, nullptr, 0, kPlan | kVerify, false, nullptr, nullptr, nullptr,
+       "with --plan or --verify: print the report as JSON", false},
+      {"inspect", OptionValue::Required, "FOLDER", kInspect, 0, false, "source", nullptr,
+       RunInspectCommand,
+       "print how the package in FOLDER is read, with the plan\n"
+       "and the problems found in it, as JSON",
+       false},
+      {"strict", OptionValue::Inline, "warning", 0, kInspect, false, nullptr, CheckStrictLevel,
+       nullptr,
+       "with --inspect: exit with 6 when errors were found;\n"
+       "--strict=warning: also when warnings were found",
+       false},
+      {"verify", OptionValue::Optional, "FOLDER", kVerify, 0, false, "source", nullptr,
+       RunVerifyCommand,
+       "check that every file of the package in FOLDER (default\n"
+       "%TEMP%\\FWSetup) is in place, byte for byte, in every root",
+       false},
+      {"receipt", OptionValue::None, nullptr, 0, kVerify, false, nullptr, nullptr, nullptr,
+       "with --verify: check against the receipts of earlier\n"
+       "installs instead of the package",
+       false},
+      {"help ? h", OptionValue::None, nullptr, kHelp, 0, false, nullptr, nullptr, RunHelp,
+       "show this help", true},
+  };
+  return table;
+}
+
+std::string HelpText() { return FormatOptionHelp(Options()) + kHelpFooter; }
+
+// Started without a console (a double-click, the Run box), the text would
+// go nowhere: a message box shows it, as installers do.
+int RunHelp(const CommandRequest&) {
+  if (AttachParentConsole())
+    WriteStdout(HelpText());
+  else
+    AfxMessageBox(HelpText(), kMbOk | kMbIconInformation);
+  return kExitOk;
+}
 
 int Usage(const std::string& problem) {
   WriteStderr("Tolvane: " + problem + " (try --help)\n");
   return kExitUsage;
 }
 
-// Fills request from args; "" on success, else what is wrong.
-std::string Parse(const std::vector<std::string>& args, Request& request) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::optional<OptionArg> option = SplitOption(args[i]);
-    if (!option) return "unexpected argument " + args[i];
-    const Opt which = OptionOf(option->name);
-    // The value of an option that needs one: inline, or the next argument.
-    const auto takeValue = [&](bool required) -> std::optional<std::string> {
-      if (option->value) return option->value;
-      if (i + 1 < args.size() && (required || !IsKnownOption(args[i + 1]))) return args[++i];
-      return std::nullopt;
-    };
-    const bool takesValue =
-        which == Opt::Log || which == Opt::Inspect || which == Opt::Plan || which == Opt::Verify ||
-        which == Opt::Strict;
-    if (!takesValue && option->value) return args[i] + " takes no value";
-    switch (which) {
-      case Opt::Help:
-        request.help = true;
-        break;
-      case Opt::Silent:
-        request.silent = true;
-        break;
-      case Opt::Launch:
-        request.launch = true;
-        break;
-      case Opt::NoRollback:
-        request.noRollback = true;
-        break;
-      case Opt::Json:
-        request.json = true;
-        break;
-      case Opt::Strict: {
-        // Only the inline form: a next argument is the folder of --inspect.
-        std::string level = option->value.value_or("error");
-        for (char& ch : level)
-          if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-        if (level == "error")
-          request.strict = StrictLevel::Errors;
-        else if (level == "warning")
-          request.strict = StrictLevel::Warnings;
-        else
-          return args[i] + ": the level is error or warning";
-        break;
-      }
-      case Opt::Log:
-        request.log = takeValue(true);
-        if (!request.log || request.log->empty()) return args[i] + " needs a FILE";
-        break;
-      case Opt::Inspect:
-        request.inspect = takeValue(true);
-        if (!request.inspect || request.inspect->empty()) return "--inspect needs a FOLDER";
-        break;
-      case Opt::Plan:
-        request.plan = true;
-        request.planFolder = takeValue(false);
-        break;
-      case Opt::Verify:
-        request.verify = true;
-        request.verifyFolder = takeValue(false);
-        break;
-      case Opt::Receipt:
-        request.receipt = true;
-        break;
-      case Opt::Unknown:
-        return "unknown option " + args[i];
-    }
-  }
-  const int modes = int(request.silent) + int(request.plan) + int(request.inspect.has_value()) +
-                    int(request.verify);
-  if (request.help) return "";
-  if ((request.log || request.launch) && !request.silent) return "--log and --launch go with /S";
-  if (request.noRollback && !request.silent) return "--norollback goes with /S";
-  if (request.json && !request.plan && !request.verify)
-    return "--json goes with --plan or --verify";
-  if (request.receipt && !request.verify) return "--receipt goes with --verify";
-  if (request.receipt && request.verifyFolder) return "--verify --receipt takes no FOLDER";
-  if (request.strict != StrictLevel::Off && !request.inspect) return "--strict goes with --inspect";
-  if (modes != 1) return "give exactly one of /S, --plan, --inspect and --verify";
-  return "";
-}
-
 }  // namespace
 
 int RunCommandLine(const std::vector<std::string>& args) {
   AttachParentConsole();
-  Request request;
-  const std::string problem = Parse(args, request);
+  CommandRequest request;
+  const std::string problem = ParseCommandLine(Options(), args, request);
   if (!problem.empty()) return Usage(problem);
-  if (request.help) {
-    WriteStdout(kUsage);
-    return kExitOk;
-  }
-  if (request.silent) {
-    UnattendedOptions options;
-    options.strLogPath = request.log.value_or("");
-    options.bLaunchTool = request.launch;
-    options.bNoRollback = request.noRollback;
-    return RunUnattended(options);
-  }
-  if (request.plan) return RunPlan(request.planFolder.value_or(GetPackageFolder()), request.json);
-  if (request.verify)
-    return RunVerify(request.verifyFolder.value_or(GetPackageFolder()), request.receipt,
-                     request.json);
-  return RunInspect(*request.inspect, request.strict);
+  return request.command->run(request);
 }

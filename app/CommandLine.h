@@ -18,6 +18,9 @@ constexpr int kExitProblemsFound = 6;     // --inspect --strict: the linter foun
 constexpr int kExitLaunchFailed = 7;      // --launch: no update tool could be started
 constexpr int kExitNotInstalled = 8;      // --verify: a file is missing or different
 constexpr int kExitUsage = 64;            // bad usage
+// Another Tolvane install held the lock for the whole wait: retry later
+// (the number msiexec gives for ERROR_INSTALL_ALREADY_RUNNING).
+constexpr int kExitBusy = 1618;
 
 // Runs the command the arguments name; returns the process exit code.
 int RunCommandLine(const std::vector<std::string>& args);

@@ -1,5 +1,8 @@
 #include "app/InstallLog.h"
 
+#include "app/Json.h"
+#include "app/LogTime.h"
+#include "platform/codepage.h"
 #include "platform/console.h"
 
 std::string DefaultLogPath(const std::string& tempFolder, std::time_t when) {
@@ -12,12 +15,18 @@ std::string DefaultLogPath(const std::string& tempFolder, std::time_t when) {
   return tempFolder + "\\" + name;
 }
 
-bool CInstallLog::Open(const std::string& path) {
+bool CInstallLog::Open(const std::string& path, LogFormat format, bool append) {
   m_strPath = path;
-  return m_file.Open(path);
+  m_format = format;
+  return m_file.Open(path, append);
 }
 
 void CInstallLog::Line(const std::string& text) {
   WriteStdout(text + "\n");
-  if (!m_file.Write(text + "\r\n")) m_bComplete = false;
+  const std::string time = LogTimestampNow();
+  const std::string line =
+      m_format == LogFormat::JsonLines
+          ? "{\"time\":" + JsonQuote(time) + ",\"message\":" + JsonQuote(AnsiToUtf8(text)) + "}\n"
+          : time + " " + text + "\r\n";
+  if (!m_file.Write(line)) m_bComplete = false;
 }

@@ -1,5 +1,6 @@
 // The unattended install's report: every line goes to the console and to the
-// log file, which is opened before anything else happens.
+// log file, which is opened before anything else happens. In the file each
+// line carries its time stamp, as text or as one JSON object a line.
 #pragma once
 
 #include "platform/file_io.h"
@@ -10,13 +11,20 @@
 // "<folder>\Tolvane-YYYYMMDD-HHMMSS.log" for the local time given.
 std::string DefaultLogPath(const std::string& tempFolder, std::time_t when);
 
+enum class LogFormat {
+  Text,       // "2026-12-15T13:05:09.042+01:00 <text>"
+  JsonLines,  // {"time":"2026-12-15T13:05:09.042+01:00","message":"<text>"}
+};
+
 class CInstallLog {
  public:
-  // Creates (or empties) the log file; false when it cannot.
-  bool Open(const std::string& path);
+  // Creates (or empties) the log file; false when it cannot (OpenError says
+  // why). append keeps what the file holds and writes after it.
+  bool Open(const std::string& path, LogFormat format = LogFormat::Text, bool append = false);
   const std::string& Path() const { return m_strPath; }
+  int OpenError() const { return m_file.OpenError(); }
 
-  // One line on standard output and in the file.
+  // One line on standard output (as it is) and in the file.
   void Line(const std::string& text);
   // True while every line has reached the file.
   bool Complete() const { return m_bComplete; }
@@ -24,5 +32,6 @@ class CInstallLog {
  private:
   CFileWriter m_file;
   std::string m_strPath;
+  LogFormat m_format = LogFormat::Text;
   bool m_bComplete = true;
 };

@@ -1,5 +1,7 @@
 #include "app/InstallReceipts.h"
 
+#include "app/ProgramVersion.h"
+
 #include "app/AboutDlg.h"
 #include "kit/mbstring.h"
 #include "package/DescriptionCheck.h"
@@ -18,7 +20,7 @@ std::optional<std::vector<Receipt>> MakeInstallReceipts(
   for (const std::string& root : roots) {
     Receipt receipt;
     receipt.packageIdentity = identity.Hex();
-    receipt.programVersion = kProgramVersion;
+    receipt.programVersion = kProductVersion;
     receipt.installedAt = UtcTimestamp(installedAtMs);
     receipt.root = root;
     receipts.push_back(std::move(receipt));

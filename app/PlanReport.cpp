@@ -1,6 +1,7 @@
 #include "app/PlanReport.h"
 
 #include "app/CommandLine.h"
+#include "app/FirmwareRoots.h"
 #include "app/LoadedPackage.h"
 #include "app/ToolDiscovery.h"
 #include "platform/codepage.h"
@@ -69,14 +70,16 @@ std::string FormatPlanText(const std::string& packageDir, const std::vector<std:
   return text;
 }
 
-int RunPlan(const std::string& folder, bool asJson) {
+int RunPlan(const std::string& folder, bool asJson, const std::vector<std::string>& givenRoots) {
   const CLoadedPackage package(folder);
   if (!package.FolderExists()) {
     WriteStderr("Tolvane: --plan: no such folder: " + folder + "\n");
     return kExitFolderUnreadable;
   }
-  const UpdateTools tools = DiscoverUpdateTools(GetCommonAppDataFolder(), RegAccess::OpenOnly);
-  const std::vector<std::string> roots = tools.Roots();
+  const std::vector<std::string> roots =
+      givenRoots.empty()
+          ? DiscoverUpdateTools(GetCommonAppDataFolder(), RegAccess::OpenOnly).Roots()
+          : PathsOf(GivenRoots(givenRoots));
   const std::vector<SetupStep> steps = ListSetupSteps(folder, package.Descriptions(), roots);
   const std::vector<PlannedCopy> copies = PlanSetup(steps, roots);
 
@@ -93,7 +96,7 @@ int RunPlan(const std::string& folder, bool asJson) {
   } else {
     WriteStdout(FormatPlanText(folder, roots, copies));
   }
-  if (!tools.Found()) return kExitNoUpdateTool;
+  if (roots.empty()) return kExitNoUpdateTool;
   if (package.SectionCount() == 0) return kExitNothingToInstall;
   return kExitOk;
 }

@@ -17,7 +17,9 @@ void WritePlanJson(JsonWriter& json, const CPackagePaths& paths,
 std::string FormatPlanText(const std::string& packageDir, const std::vector<std::string>& roots,
                            const std::vector<PlannedCopy>& copies);
 
-// Plans Setup for the package in folder into the installed tools' roots and
-// prints it. 0 when printed, 2 without an update tool, 3 when there is
-// nothing to install, 5 when the folder cannot be read.
-int RunPlan(const std::string& folder, bool asJson);
+// Plans Setup for the package in folder into the installed tools' roots (or
+// into givenRoots, when there are any, without reading the registry) and
+// prints it. 0 when printed, 2 without a root, 3 when there is nothing to
+// install, 5 when the folder cannot be read.
+int RunPlan(const std::string& folder, bool asJson,
+            const std::vector<std::string>& givenRoots = {});

@@ -1,5 +1,6 @@
 #include "app/ReportJson.h"
 
+#include "kit/mbstring.h"
 #include "package/ProfileValues.h"
 #include "platform/codepage.h"
 #include "platform/files.h"

@@ -3,6 +3,7 @@
 #include "app/TolvaneDlg.h"
 
 #include "app/InstallReceipts.h"
+#include "app/InstallLock.h"
 #include "app/LaunchRules.h"
 #include "app/LoadedPackage.h"
 #include "install/JournalRecovery.h"
@@ -22,6 +23,11 @@ void CTolvaneDlg::OnSetupClicked() {
 
 void CTolvaneDlg::RunSetup() {
   CWaitCursor wait;
+  // An unattended install started meanwhile waits for this one; one that is
+  // running is waited for. Should it outlast the wait, Setup goes on: the
+  // user asked for it, and each copy is verified on its own.
+  CNamedLock installLock;
+  TakeInstallLock(installLock, kDefaultLockWaitSeconds);
   // Within one run a file's failure is final; a new run starts afresh.
   m_pSetupRun.reset();
   // An unattended install killed half-way is completed or undone first.

@@ -28,7 +28,8 @@ UpdateTools DiscoverUpdateTools(const std::string& strCommonAppData, RegAccess a
   if (!tools.strKbrAppPath.empty()) {
     tools.bKbrTool = true;
     tools.strKbrBusRoot = kbrSettings.ReadString("Common", "BusRoot", "");
-    if (tools.strKbrBusRoot.empty())
+    tools.bKbrDefaultBusRoot = tools.strKbrBusRoot.empty();
+    if (tools.bKbrDefaultBusRoot)
       tools.strKbrBusRoot = strCommonAppData + "\\ZELK Software\\ZELK-KBR-Firmware";
   }
 

@@ -11,6 +11,7 @@ struct UpdateTools {
   bool bKbrTool = false;
   std::string strKbrAppPath;
   std::string strKbrBusRoot;
+  bool bKbrDefaultBusRoot = false;  // BusRoot was empty: the default root is used
   bool bQioTool = false;
   std::string strQioRoot;
   std::string strQioBusRoot;

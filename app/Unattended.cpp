@@ -1,10 +1,13 @@
 #include "app/Unattended.h"
 
 #include "app/CommandLine.h"
+#include "app/FirmwareRoots.h"
 #include "app/InstallLog.h"
 #include "app/InstallReceipts.h"
 #include "app/LaunchRules.h"
 #include "app/LoadedPackage.h"
+#include "app/LogPlacement.h"
+#include "app/ProgramVersion.h"
 #include "app/ToolDiscovery.h"
 #include "install/InstallTransaction.h"
 #include "install/JournalRecovery.h"
@@ -14,10 +17,14 @@
 #include "kit/TextHelpers.h"
 #include "kit/mbstring.h"
 #include "package/DescriptionCheck.h"
+#include "package/PackageIdentity.h"
 #include "package/SectionLoader.h"
 #include "platform/console.h"
 #include "platform/crash.h"
+#include "platform/file_ops.h"
 #include "platform/files.h"
+#include "platform/named_lock.h"
+#include "platform/user.h"
 #include "res/resource.h"
 
 #include <ctime>
@@ -50,35 +57,79 @@ class CUnattendedSetup {
   explicit CUnattendedSetup(const UnattendedOptions& options) : m_options(options) {}
 
   int Run() {
-    const std::time_t started = std::time(nullptr);
-    const std::string path = m_options.strLogPath.empty() ? DefaultLogPath(GetTempFolder(), started)
-                                                          : m_options.strLogPath;
-    if (!m_log.Open(path)) {
-      WriteStderr("Tolvane: cannot write the log " + path + "\n");
+    m_strPackageDir =
+        m_options.strPackageDir.empty() ? GetPackageFolder() : m_options.strPackageDir;
+    // A log given inside the package folder would replace a file of the package.
+    if (!m_options.strLogPath.empty() && IsInsideFolder(m_options.strLogPath, m_strPackageDir)) {
+      WriteStderr("Tolvane: the log " + m_options.strLogPath + " is inside the package folder " +
+                  m_strPackageDir + ": refused, nothing was installed\n");
       return kExitLogFailed;
     }
-    SetCrashLog(path);
+    CNamedLock lock;
+    const InstallLockOutcome locked = TakeInstallLock(lock, m_options.nLockWaitSeconds);
+    const bool busy = locked.result == CNamedLock::Result::Busy;
+
+    const std::time_t started = std::time(nullptr);
+    const std::string path = m_options.strLogPath.empty()
+                                 ? FreeLogPath(DefaultLogPath(GetTempFolder(), started))
+                                 : m_options.strLogPath;
+    // A run that found the lock held may have been given the log of the run
+    // that holds it: it adds its lines and leaves that log whole.
+    if (!m_log.Open(path, m_options.bJsonLines ? LogFormat::JsonLines : LogFormat::Text, busy)) {
+      WriteStderr("Tolvane: cannot write the log " + path + ": " +
+                  SystemErrorText(m_log.OpenError()) + "\n");
+      return kExitLogFailed;
+    }
+    if (!busy) SetCrashLog(path);
     m_log.Line("Log: " + path);
+    m_log.Line(std::string("Tolvane ") + kProductVersion + " (file version " + kFileVersion + ")");
+    const std::string user = CurrentUserName();
+    m_log.Line("User: " + (user.empty() ? std::string("(not told by the system)") : user));
     m_log.Line("Unattended install started " + Timestamp(started));
+    if (busy) {
+      m_log.Line("Another Tolvane install is still running after " +
+                 std::to_string(m_options.nLockWaitSeconds) +
+                 " s: nothing was installed; try again later");
+      return Finish(kExitBusy);
+    }
+    if (locked.waited)
+      m_log.Line("Waited " + std::to_string(static_cast<long>(locked.waitedSeconds + 0.5)) +
+                 " s for another Tolvane install to finish");
+    if (lock.WasAbandoned())
+      m_log.Line(
+          "note: an earlier Tolvane install ended without finishing (it was ended from "
+          "outside); its leftovers are cleaned where this run writes");
+    if (locked.result == CNamedLock::Result::Failed)
+      m_log.Line("warning: cannot take the lock that keeps installs one at a time (" +
+                 SystemErrorText(lock.Error()) + "); installing without it");
     return Finish(Install());
   }
 
  private:
   int Install() {
-    m_tools = DiscoverUpdateTools(GetCommonAppDataFolder());
-    if (m_tools.bKbrTool)
-      m_log.Line("ZELK-KBR-Update in " + m_tools.strKbrAppPath + ", firmware root " +
-                 m_tools.strKbrBusRoot);
-    if (m_tools.bQioTool) m_log.Line("ZELK-QIO-Update, firmware root " + m_tools.strQioBusRoot);
-    if (!m_tools.Found()) {
+    // Roots given on the command line need no registry (a run as SYSTEM has
+    // none of the user's); only the launch asks it for the tools.
+    const bool rootsGiven = !m_options.astrRoots.empty();
+    if (!rootsGiven || m_options.bLaunchTool)
+      m_tools = DiscoverUpdateTools(GetCommonAppDataFolder());
+    if (m_tools.bKbrTool) m_log.Line("ZELK-KBR-Update in " + m_tools.strKbrAppPath);
+    if (m_tools.bQioTool) m_log.Line("ZELK-QIO-Update in " + m_tools.strQioRoot);
+    const std::vector<FirmwareRoot> roots =
+        rootsGiven ? GivenRoots(m_options.astrRoots) : RootsOf(m_tools);
+    for (const FirmwareRoot& root : roots)
+      m_log.Line("Firmware root: " + root.path + " (" + root.origin + ")");
+    if (roots.empty()) {
       m_log.Line(LoadStringText(IDS_NO_TOOL));
       return kExitNoUpdateTool;
     }
+    m_roots = PathsOf(roots);
     // A run killed half-way is completed or undone before anything else.
-    for (const ReplayLine& line : RecoverInterruptedRuns(m_tools.Roots())) m_log.Line(line.text);
+    for (const ReplayLine& line : RecoverInterruptedRuns(m_roots)) m_log.Line(line.text);
 
-    const CLoadedPackage package(GetPackageFolder(), SectionKeys::SetupOnly);
-    m_log.Line("Package folder: " + package.Folder());
+    const CLoadedPackage package(m_strPackageDir, SectionKeys::SetupOnly);
+    m_log.Line(
+        "Package folder: " + package.Folder() +
+        (m_options.strPackageDir.empty() ? " (%TEMP%\\FWSetup)" : " (command line /SOURCE)"));
     if (!package.FolderExists()) {
       m_log.Line("Nothing to install: the package folder does not exist");
       return kExitNothingToInstall;
@@ -96,6 +147,7 @@ class CUnattendedSetup {
     }
     m_log.Line(Plural(package.BifFiles().size(), "description file") + ", " +
                Plural(static_cast<std::size_t>(package.SectionCount()), "section"));
+    LogIdentity(package);
 
     const int setupResult = RunSetup(package, refused);
     const int launchResult = m_options.bLaunchTool ? LaunchTool() : kExitOk;
@@ -106,13 +158,13 @@ class CUnattendedSetup {
   // without the shell and verified before it replaces anything.
   int RunSetup(const CLoadedPackage& package,
                const std::vector<std::pair<std::string, std::string>>& refused) {
-    CSetupRun run(package.Folder(), m_tools.Roots(), CopyMethod::Direct);
+    CSetupRun run(package.Folder(), m_roots, CopyMethod::Direct);
     // A re-run over a package in place copies nothing and changes nothing.
     run.Replacer().SetKeepIdentical(true);
     // All roots as one whole, unless /NOROLLBACK keeps what did succeed.
     std::optional<CInstallTransaction> transaction;
     if (!m_options.bNoRollback) {
-      transaction.emplace(m_tools.Roots());
+      transaction.emplace(m_roots);
       if (const std::string failed = transaction->Begin(); !failed.empty()) {
         m_log.Line("failed     nothing was installed: " + failed);
         LogRollback(transaction->Rollback());
@@ -194,6 +246,17 @@ class CUnattendedSetup {
     m_log.Line(problems == 0 ? "Rolled back: nothing was changed"
                              : "Rolled back, but " + Plural(problems, "problem") +
                                    " remain (see the warnings above)");
+  }
+
+  // Which package this is, whatever folder it was unpacked to: support staff
+  // match it with the package they shipped.
+  void LogIdentity(const CLoadedPackage& package) {
+    const std::optional<PackageIdentity> identity =
+        ComputePackageIdentity(package.Folder(), package.BifFiles(), package.Descriptions());
+    m_log.Line(identity ? "Package identity: SHA-256 " + identity->Hex() + " (" +
+                              Plural(identity->files.size(), "file") + ")"
+                        : std::string("Package identity: unknown (a file of the package cannot "
+                                      "be read)"));
   }
 
   // The package's description files that are refused before any reading,
@@ -306,6 +369,8 @@ class CUnattendedSetup {
   const UnattendedOptions& m_options;
   CInstallLog m_log;
   UpdateTools m_tools;
+  std::string m_strPackageDir;
+  std::vector<std::string> m_roots;
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "app/Verify.h"
 
+#include "app/FirmwareRoots.h"
+
 #include "app/CommandLine.h"
 #include "app/Json.h"
 #include "app/LoadedPackage.h"
@@ -210,17 +212,21 @@ std::string FormatVerifyJson(const VerifyReport& report, const std::string& pack
   return json.Text();
 }
 
-int RunVerify(const std::string& folder, bool againstReceipts, bool asJson) {
-  const UpdateTools tools = DiscoverUpdateTools(GetCommonAppDataFolder(), RegAccess::OpenOnly);
+int RunVerify(const std::string& folder, bool againstReceipts, bool asJson,
+              const std::vector<std::string>& givenRoots) {
+  const std::vector<std::string> roots =
+      givenRoots.empty()
+          ? DiscoverUpdateTools(GetCommonAppDataFolder(), RegAccess::OpenOnly).Roots()
+          : PathsOf(GivenRoots(givenRoots));
   if (!againstReceipts && !PathIsDirectory(folder)) {
     WriteStderr("Tolvane: --verify: no such folder: " + folder + "\n");
     return kExitFolderUnreadable;
   }
-  const VerifyReport report = againstReceipts ? VerifyAgainstReceipts(tools.Roots())
-                                              : VerifyAgainstPackage(folder, tools.Roots());
+  const VerifyReport report =
+      againstReceipts ? VerifyAgainstReceipts(roots) : VerifyAgainstPackage(folder, roots);
   WriteStdout(asJson ? FormatVerifyJson(report, folder, againstReceipts)
                      : FormatVerifyText(report));
-  if (!tools.Found()) return kExitNoUpdateTool;
+  if (roots.empty()) return kExitNoUpdateTool;
   if (!againstReceipts && report.checked == 0 && report.problems.empty())
     return kExitNothingToInstall;
   return report.Installed() ? kExitOk : kExitNotInstalled;

@@ -59,4 +59,6 @@ std::string FormatVerifyJson(const VerifyReport& report, const std::string& pack
 // The command: 0 when everything is in place, 8 when not, 2 without an
 // update tool, 3 when the package holds nothing to install, 5 when its
 // folder cannot be read.
-int RunVerify(const std::string& folder, bool againstReceipts, bool asJson);
+// givenRoots (/ROOT) stand in for the update tools' roots when not empty.
+int RunVerify(const std::string& folder, bool againstReceipts, bool asJson,
+              const std::vector<std::string>& givenRoots = {});

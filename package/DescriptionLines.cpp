@@ -1,5 +1,6 @@
 #include "package/DescriptionLines.h"
 
+#include "kit/mbstring.h"
 #include "package/ProfileValues.h"
 #include "platform/file_io.h"
 

@@ -90,8 +90,3 @@ void TrimTrailingBlanks(std::string& text) {
   text.erase(end);
 }
 
-std::string AsciiUpper(std::string text) {
-  for (char& ch : text)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  return text;
-}

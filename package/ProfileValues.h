@@ -20,7 +20,3 @@ void NormalizePath(std::string& path);
 // Removes the trailing run of blanks (space, tab, line feed, vertical tab,
 // form feed, carriage return).
 void TrimTrailingBlanks(std::string& text);
-
-// Section and key names (and the platform's file names) match without regard
-// to ASCII letter case: the form to compare them in.
-std::string AsciiUpper(std::string text);

@@ -4,6 +4,8 @@
 
 #include <string>
 
-void AttachParentConsole();
+// True when standard output reaches somewhere (a console, a file, a pipe):
+// false for a program started without one (a double-click, the Run box).
+bool AttachParentConsole();
 void WriteStdout(const std::string& text);
 void WriteStderr(const std::string& text);

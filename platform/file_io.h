@@ -52,10 +52,13 @@ class CFileWriter {
 
   // Creates or truncates the file (append: keeps it and writes at its end).
   bool Open(const std::string& path, bool append = false);
+  // The platform's error code of the last Open that failed.
+  int OpenError() const { return m_openError; }
   bool Write(const std::string& text);
   bool IsOpen() const { return m_handle != -1; }
   void Close();
 
  private:
   std::intptr_t m_handle = -1;
+  int m_openError = 0;
 };

@@ -223,4 +223,5 @@ int AfxMessageBox(int stringId);
 // AfxMessageBox of a text with the box's type (MB_OK | MB_ICONERROR, say).
 constexpr unsigned kMbOk = 0x00;
 constexpr unsigned kMbIconError = 0x10;
+constexpr unsigned kMbIconInformation = 0x40;
 int AfxMessageBox(const std::string& text, unsigned type);

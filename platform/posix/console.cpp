@@ -23,7 +23,7 @@ void WriteAll(int fd, const std::string& text) {
 
 }  // namespace
 
-void AttachParentConsole() {}
+bool AttachParentConsole() { return true; }
 
 void WriteStdout(const std::string& text) { WriteAll(STDOUT_FILENO, text); }
 

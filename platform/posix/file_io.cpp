@@ -1,5 +1,6 @@
 #include "platform/file_io.h"
 
+#include "platform/posix/error_codes.h"
 #include "platform/posix/posix_path.h"
 
 #include <fcntl.h>
@@ -82,7 +83,11 @@ bool CFileWriter::Open(const std::string& path, bool append) {
   Close();
   const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
   const int fd = ::open(ToPosixPath(path).c_str(), flags, 0644);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    m_openError = posix_errors::FromErrno(errno);
+    return false;
+  }
+  m_openError = 0;
   m_handle = fd;
   return true;
 }

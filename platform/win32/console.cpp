@@ -39,13 +39,13 @@ void UseConsoleFor(DWORD which) {
 
 }  // namespace
 
-void AttachParentConsole() {
+bool AttachParentConsole() {
   const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
   const HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
   const bool outputUsable = IsUsable(output);
   const bool errorUsable = IsUsable(error);
-  if (outputUsable && errorUsable) return;
-  if (::AttachConsole(ATTACH_PARENT_PROCESS) == FALSE) return;
+  if (outputUsable && errorUsable) return true;
+  if (::AttachConsole(ATTACH_PARENT_PROCESS) == FALSE) return outputUsable;
   // Attaching may replace the standard handles; a redirection must survive it.
   if (outputUsable)
     ::SetStdHandle(STD_OUTPUT_HANDLE, output);
@@ -55,6 +55,7 @@ void AttachParentConsole() {
     ::SetStdHandle(STD_ERROR_HANDLE, error);
   else
     UseConsoleFor(STD_ERROR_HANDLE);
+  return IsUsable(::GetStdHandle(STD_OUTPUT_HANDLE));
 }
 
 void WriteStdout(const std::string& text) { WriteAll(STD_OUTPUT_HANDLE, text); }

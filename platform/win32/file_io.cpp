@@ -89,6 +89,7 @@ bool CFileWriter::Open(const std::string& path, bool append) {
   m_handle = Stored(::CreateFileA(
       path.c_str(), append ? FILE_APPEND_DATA : GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
       nullptr, append ? OPEN_ALWAYS : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  m_openError = m_handle == -1 ? static_cast<int>(::GetLastError()) : 0;
   return m_handle != -1;
 }
 

@@ -7,6 +7,7 @@
 
 static_assert(kMbOk == MB_OK);
 static_assert(kMbIconError == MB_ICONERROR);
+static_assert(kMbIconInformation == MB_ICONINFORMATION);
 
 int AfxMessageBox(const std::string& text, unsigned type) {
   const CWinApp* app = AfxGetApp();

@@ -3,6 +3,7 @@
 #include "tests/e2e/FileTree.h"
 #include "tests/e2e/TolvaneProcess.h"
 #include "tests/e2e/WindowQuery.h"
+#include "tests/support/LogStamp.h"
 
 #include <functional>
 #include <iostream>
@@ -90,7 +91,16 @@ RunResult CommandLineTest::RunTolvane(const std::vector<std::string>& args, bool
 }
 
 std::vector<std::string> CommandLineTest::ReadLog(const std::string& path) const {
-  return SplitLines(ReadBytes(path).value_or(""));
+  return WithoutTimeStamps(SplitLines(ReadBytes(path).value_or("")));
+}
+
+std::vector<std::string> WithoutTimeStamps(const std::vector<std::string>& lines) {
+  std::vector<std::string> bare;
+  for (const std::string& line : lines) {
+    EXPECT_TRUE(BeginsWithLogStamp(line)) << "no time stamp: " << line;
+    bare.push_back(WithoutLogStamp(line));
+  }
+  return bare;
 }
 
 void CommandLineTest::ExpectNoWindow(const RunResult& run) {

@@ -21,6 +21,7 @@ constexpr DWORD kLogFailed = 4;
 constexpr DWORD kFolderUnreadable = 5;
 constexpr DWORD kLaunchFailed = 7;
 constexpr DWORD kUsage = 64;
+constexpr DWORD kBusy = 1618;
 
 constexpr DWORD kRunTimeoutMs = 60000;
 
@@ -49,6 +50,9 @@ RunResult RunTolvaneIn(const Scenario& scenario, const std::vector<std::string>&
                        const std::function<void(TolvaneProcess&)>& whileRunning = {});
 
 std::vector<std::string> SplitLines(const std::string& text);
+// A log's lines without the time stamp each begins with (a test failure for
+// a line without one).
+std::vector<std::string> WithoutTimeStamps(const std::vector<std::string>& lines);
 bool StartsWith(const std::string& text, const std::string& prefix);
 
 class CommandLineTest : public ::testing::Test {
@@ -56,6 +60,7 @@ class CommandLineTest : public ::testing::Test {
   // RunTolvaneIn of the fixture's scenario.
   RunResult RunTolvane(const std::vector<std::string>& args, bool closeWindows = false);
 
+  // The log's lines without their time stamps.
   std::vector<std::string> ReadLog(const std::string& path) const;
   static void ExpectNoWindow(const RunResult& run);
   void SetBothTools();

@@ -4,6 +4,7 @@
 // does. The process must end with its own crash exit code, never 0, and its
 // log's last line must say that it crashed. Nothing in Tolvane.exe serves the
 // test: it is the executable that users get.
+#include "tests/e2e/CommandLineTest.h"
 #include "tests/e2e/FileTree.h"
 #include "tests/e2e/Packages.h"
 #include "tests/e2e/Scenario.h"
@@ -79,7 +80,9 @@ TEST(Crash, AFaultInTheUnattendedRunEndsItWith70AndTheLogSaysSoLast) {
     }
     EXPECT_EQ(kExitCrashed, exitCode);
     const std::string text = ReadBytes(log).value_or("");
-    EXPECT_EQ(0u, text.find("Log: " + log + "\r\n")) << text;
+    const std::vector<std::string> lines = SplitLines(text);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ("Log: " + log, WithoutTimeStamps({lines.front()}).front()) << text;
     const std::string last = LastLine(text);
     std::cout << "  | " << last << "\n";
     EXPECT_EQ(

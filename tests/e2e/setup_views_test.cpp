@@ -83,7 +83,7 @@ TEST_P(SetupViewsTest, ListAndLogTellTheSame) {
   EXPECT_EQ(kFilesFailed, run.exitCode);
   // The log's verdict per file, as the list would show it.
   std::map<std::string, int> logged;
-  for (const std::string& line : SplitLines(ReadBytes(log).value_or(""))) {
+  for (const std::string& line : WithoutTimeStamps(SplitLines(ReadBytes(log).value_or("")))) {
     if (!StartsWith(line, "file ")) continue;
     const std::string::size_type nameStart = line.find_first_not_of(' ', line.find(' ', 5));
     const std::string name = line.substr(nameStart, line.find(':', nameStart) - nameStart);

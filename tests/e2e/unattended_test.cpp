@@ -182,7 +182,7 @@ const ExitCase kExitCases[] = {
      [](Scenario&) {},
      {"--launch"},
      kUsage,
-     "Tolvane: --log and --launch go with /S"},
+     "Tolvane: --launch goes with /S"},
 };
 
 class UnattendedExitTest : public UnattendedTest, public ::testing::WithParamInterface<ExitCase> {};

@@ -22,6 +22,7 @@
 #include "tests/e2e/TolvaneProcess.h"
 #include "tests/harness/ExtremePackages.h"
 #include "tests/support/FileAge.h"
+#include "tests/support/LogStamp.h"
 
 #include <windows.h>
 
@@ -38,7 +39,7 @@ namespace {
 
 constexpr const char* kKbrKey = "Software\\ZELK Software\\ZELK-KBR-Update\\Common";
 // The exit codes the README lists; 70 (a crash) is a failure here.
-const std::set<DWORD> kDocumentedExitCodes = {0, 1, 2, 3, 4, 5, 6, 7, 64};
+const std::set<DWORD> kDocumentedExitCodes = {0, 1, 2, 3, 4, 5, 6, 7, 64, 1618};
 constexpr DWORD kExitLogFailed = 4;
 
 struct Options {
@@ -310,7 +311,10 @@ class Harness {
     if (!EndedWell(run, "/S", ended)) return;
     if (ended.exitCode != kExitLogFailed) {
       // A whole log ends with its exit code and its own path.
-      const std::vector<std::string> lines = Lines(ReadBytes(log).value_or(""));
+      std::vector<std::string> lines = Lines(ReadBytes(log).value_or(""));
+      // Each line of the log file begins with its time stamp.
+      for (std::string& line : lines)
+        if (BeginsWithLogStamp(line)) line = WithoutLogStamp(line);
       const bool whole = lines.size() >= 2 && lines.back() == "Log: " + log &&
                          lines[lines.size() - 2] == "Exit code " + std::to_string(ended.exitCode);
       if (!whole) {

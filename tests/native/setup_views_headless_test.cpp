@@ -7,6 +7,7 @@
 #include "res/resource.h"
 
 #include "tests/support/HeadlessWizard.h"
+#include "tests/support/LogStamp.h"
 
 #include <filesystem>
 #include <string>
@@ -91,7 +92,7 @@ class SetupViewsTest : public WizardTest, public ::testing::WithParamInterface<V
     while (start < log.size()) {
       std::string::size_type end = log.find("\r\n", start);
       if (end == std::string::npos) end = log.size();
-      const std::string line = log.substr(start, end - start);
+      const std::string line = WithoutLogStamp(log.substr(start, end - start));
       start = end + 2;
       if (line.compare(0, 5, "file ") != 0) continue;
       const std::string rest = line.substr(5);

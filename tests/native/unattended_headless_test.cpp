@@ -7,6 +7,7 @@
 #include "platform/headless.h"
 
 #include "tests/support/HeadlessWizard.h"
+#include "tests/support/LogStamp.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -19,13 +20,16 @@
 
 namespace {
 
+// The log's lines without the time stamp that each begins with.
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::string::size_type start = 0;
   while (start < text.size()) {
     std::string::size_type end = text.find("\r\n", start);
     if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
+    const std::string line = text.substr(start, end - start);
+    EXPECT_TRUE(BeginsWithLogStamp(line)) << line;
+    lines.push_back(WithoutLogStamp(line));
     start = end + 2;
   }
   return lines;
@@ -374,7 +378,6 @@ TEST_F(UnattendedTest, CommandLineSpellingsAndBadUsage) {
       {{"/HELP"}, kExitOk},
       {{"/LOG=" + log}, kExitUsage},
       {{"--launch"}, kExitUsage},
-      {{"/S", "--log"}, kExitUsage},
       {{"/S", "/LOG="}, kExitUsage},
       {{"/S=1"}, kExitUsage},
       {{"/S", "--plan"}, kExitUsage},
@@ -394,7 +397,9 @@ TEST_F(UnattendedTest, CommandLineSpellingsAndBadUsage) {
     EXPECT_EQ(c.code, RunCommandLine(c.args));
     const bool ran = c.code == kExitOk || c.code == kExitLaunchFailed;
     if (ran && c.args[0] != "/?" && c.args[0] != "--help" && c.args[0] != "/HELP") {
-      EXPECT_TRUE(StartsWith(temp_->ReadFile("cl.log"), "Log: " + log));
+      const std::vector<std::string> lines = Lines(temp_->ReadFile("cl.log"));
+      ASSERT_FALSE(lines.empty());
+      EXPECT_EQ("Log: " + log, lines.front());
     }
   }
   ExpectNoWindowNorBox();

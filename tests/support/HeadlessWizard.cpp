@@ -22,13 +22,11 @@ void SetString(const std::string& key, const char* name, const std::string& valu
 }  // namespace
 
 void WizardTest::SetUp() {
-  // The application object names the message boxes, as the program's own does.
-  static CWinApp* const app = [] {
-    auto* created = new CWinApp(nullptr);
-    created->SetAppNameFromTitle(LoadStringText(IDS_APP_TITLE));
-    return created;
-  }();
-  ASSERT_EQ(app, AfxGetApp());
+  // The application object names the message boxes, as the program's own
+  // does. One per test: a test of the framework may have made and ended one.
+  app_ = std::make_unique<CWinApp>(nullptr);
+  app_->SetAppNameFromTitle(LoadStringText(IDS_APP_TITLE));
+  ASSERT_EQ(app_.get(), AfxGetApp());
   headless::Reset();
   headless::SetSleepScale(0);
   temp_ = std::make_unique<TempFolder>();
@@ -46,6 +44,7 @@ void WizardTest::TearDown() {
   headless::Reset();
   tempVar_.reset();
   temp_.reset();
+  app_.reset();
 }
 
 void WizardTest::SetKbr(const std::string& appPath, const std::string& busRoot) {

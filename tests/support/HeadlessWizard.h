@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "package/BifSection.h"
 #include "package/BifSectionList.h"
+#include "platform/app.h"
 #include "platform/headless.h"
 #include "platform/registry.h"
 
@@ -54,6 +55,7 @@ class WizardTest : public ::testing::Test {
   std::string Host(const std::string& relative) const { return temp_->HostPath(relative); }
   std::string Win(const std::string& relative) const { return temp_->WinPath(relative); }
 
+  std::unique_ptr<CWinApp> app_;      // a fresh one for every SetUp
   std::unique_ptr<TempFolder> temp_;  // a fresh one for every SetUp
   std::unique_ptr<ScopedEnv> tempVar_;
   std::unique_ptr<TestableDlg> dlg_;

@@ -23,9 +23,35 @@ std::string RecordPath(const std::string& module) {
   return module + ".launch.txt";
 }
 
+// With TOLVANE_STANDIN_RUN set, it starts that command line instead, as the
+// shell starts a program on a double-click: the program has no console to
+// attach to (this process has none). It waits for the program and ends with
+// its exit code.
+int RunWithoutConsole(char* commandLine) {
+  SetEnvironmentVariableA("TOLVANE_STANDIN_RUN", nullptr);
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof(startup);
+  // No standard handles at all, as the shell gives a windowed program (Wine
+  // would otherwise hand on the files that this process was given).
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  PROCESS_INFORMATION info = {};
+  if (!CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &info))
+    return 255;
+  CloseHandle(info.hThread);
+  WaitForSingleObject(info.hProcess, INFINITE);
+  DWORD code = 255;
+  GetExitCodeProcess(info.hProcess, &code);
+  CloseHandle(info.hProcess);
+  return static_cast<int>(code);
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  static char run[32768];
+  const DWORD runLength = GetEnvironmentVariableA("TOLVANE_STANDIN_RUN", run, sizeof(run));
+  if (runLength > 0 && runLength < sizeof(run)) return RunWithoutConsole(run);
   STARTUPINFOA startup = {};
   startup.cb = sizeof(startup);
   GetStartupInfoA(&startup);

@@ -1,0 +1,17 @@
+#include "platform/user.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <vector>
+
+std::string CurrentUserName() {
+  long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 ||
+      found == nullptr)
+    return "";
+  return found->pw_name;
+}
