@@ -6,6 +6,7 @@
 #include "app/Json.h"
 #include "app/LoadedPackage.h"
 #include "app/Receipt.h"
+#include "app/ReportJson.h"
 #include "app/ToolDiscovery.h"
 #include "install/SetupPlan.h"
 #include "kit/FileDigest.h"
@@ -176,11 +177,14 @@ std::string FormatVerifyText(const VerifyReport& report) {
 
 std::string FormatVerifyJson(const VerifyReport& report, const std::string& packageDir,
                              bool receipts) {
+  const CPackagePaths paths(packageDir);
   JsonWriter json;
   json.BeginObject();
-  json.Key("schemaVersion").Unsigned(1);
+  if (receipts)
+    json.Key("schemaVersion").Unsigned(kReportSchemaVersion);
+  else
+    WriteReportHeader(json, paths);
   json.Key("against").String(receipts ? "receipts" : "package");
-  if (!receipts) json.Key("packageDir").String(AnsiToUtf8(packageDir));
   json.Key("roots").BeginArray();
   for (const std::string& root : report.roots) json.String(AnsiToUtf8(root));
   json.EndArray();
@@ -203,7 +207,10 @@ std::string FormatVerifyJson(const VerifyReport& report, const std::string& pack
     json.BeginObject(true);
     json.Key("state").String(VerifyStateName(problem.state));
     if (!problem.root.empty()) json.Key("root").String(AnsiToUtf8(problem.root));
-    json.Key("path").String(AnsiToUtf8(problem.path));
+    // A file Setup would refuse is named by its place in the package.
+    json.Key("path").String(AnsiToUtf8(problem.state == VerifyState::Refused && !receipts
+                                           ? paths.Relative(problem.path)
+                                           : problem.path));
     if (!problem.reason.empty()) json.Key("reason").String(AnsiToUtf8(problem.reason));
     json.EndObject();
   }

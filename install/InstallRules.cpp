@@ -12,22 +12,6 @@ namespace {
 
 bool IsSeparator(char ch) { return ch == '\\' || ch == '/'; }
 
-// Splits at both separators, since the platform's path functions accept both;
-// a trail byte is never taken for one.
-std::vector<std::string> PathComponents(const std::string& path) {
-  std::vector<std::string> parts(1);
-  for (std::string::size_type i = 0; i < path.size(); ++i) {
-    if (IsSeparator(path[i])) {
-      parts.emplace_back();
-      continue;
-    }
-    parts.back().push_back(path[i]);
-    if (IsAnsiLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size())
-      parts.back().push_back(path[++i]);
-  }
-  return parts;
-}
-
 // The platform drops trailing dots and blanks of a name: "..." names the folder.
 bool IsOnlyDotsAndBlanks(const std::string& name) {
   return name.find_first_not_of(". ") == std::string::npos;
@@ -86,6 +70,20 @@ InstallRefusal CheckSource(const std::string& source) {
 }
 
 }  // namespace
+
+std::vector<std::string> PathComponents(const std::string& path) {
+  std::vector<std::string> parts(1);
+  for (std::string::size_type i = 0; i < path.size(); ++i) {
+    if (IsSeparator(path[i])) {
+      parts.emplace_back();
+      continue;
+    }
+    parts.back().push_back(path[i]);
+    if (IsAnsiLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size())
+      parts.back().push_back(path[++i]);
+  }
+  return parts;
+}
 
 std::string DescribeRefusal(InstallRefusal refusal) {
   switch (refusal) {

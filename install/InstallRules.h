@@ -50,6 +50,11 @@ std::optional<FileCopyPlan> PlanInstallBifFile(const std::string& packageDir,
 // cannot take, counting the temporary file that is written beside it.
 InstallRefusal CheckDestination(const std::string& destination);
 
+// The names of a path, split at both separators (the platform's path
+// functions accept both); a trail byte is never taken for one. A leading,
+// trailing or doubled separator gives an empty name.
+std::vector<std::string> PathComponents(const std::string& path);
+
 // What a path below a firmware root is refused for, as a value of FW, FWL or
 // PARAM is: climbing out, a drive, a network path, a device name, no file name.
 InstallRefusal CheckPathBelowRoot(const std::string& relPath);

@@ -9,22 +9,6 @@
 
 namespace {
 
-// The components of a path with '\' separators; a trail byte is never taken
-// for one.
-std::vector<std::string> Components(const std::string& path) {
-  std::vector<std::string> parts(1);
-  for (std::string::size_type i = 0; i < path.size(); ++i) {
-    if (path[i] == '\\') {
-      parts.emplace_back();
-      continue;
-    }
-    parts.back().push_back(path[i]);
-    if (IsAnsiLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size())
-      parts.back().push_back(path[++i]);
-  }
-  return parts;
-}
-
 std::string FolderOf(const std::string& path) {
   std::string::size_type last = std::string::npos;
   for (std::string::size_type i = 0; i < path.size(); ++i) {
@@ -75,7 +59,7 @@ std::optional<std::string> PathBelowRoot(const std::string& root, const std::str
   if (root.empty() || relPath.empty() || relPath.find('/') != std::string::npos ||
       CheckPathBelowRoot(relPath) != InstallRefusal::None)
     return std::nullopt;
-  const std::vector<std::string> parts = Components(relPath);
+  const std::vector<std::string> parts = PathComponents(relPath);
   for (const std::string& part : parts) {
     // No empty name (a leading or doubled separator) and no name of dots
     // and blanks alone, which the system would shorten to another.

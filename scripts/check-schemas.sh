@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Validates the JSON documents of --inspect and --plan --json against their
+# Validates the JSON documents of --inspect, --plan --json and --verify --json against their
 # schemas in docs/schema/, as printed by both builds (the native tolvane and
 # Tolvane.exe under Wine, in a throwaway prefix with an update tool installed)
 # for the sample package and the fixture packages, and requires that the two
@@ -46,13 +46,20 @@ for package in "${packages[@]}"; do
   winpath="Z:${package//\//\\}"
   run_doc "$work/native-$name.inspect.json" 0 -- "$native" --inspect "$package" || status=1
   run_doc "$work/native-$name.plan.json" 2 3 -- "$native" --plan "$package" --json || status=1
+  run_doc "$work/native-$name.verify.json" 2 3 -- "$native" --verify "$package" --json || status=1
   # Output goes to a file: the wineserver would hold a pipe open.
   run_doc "$work/wine-$name.inspect.json" 0 -- \
     env WINEPREFIX="$prefix" "$(wine_cmd)" "$exe" --inspect "$winpath" || status=1
   run_doc "$work/wine-$name.plan.json" 0 3 -- \
     env WINEPREFIX="$prefix" "$(wine_cmd)" "$exe" --plan "$winpath" --json || status=1
+  # Nothing is installed in the prefix: every file is missing (8).
+  run_doc "$work/wine-$name.verify.json" 3 8 -- \
+    env WINEPREFIX="$prefix" "$(wine_cmd)" "$exe" --verify "$winpath" --json || status=1
   pairs+=(--same "$work/native-$name.inspect.json" "$work/wine-$name.inspect.json")
 done
+# The receipts' side: none in the prefix's root.
+run_doc "$work/wine-receipts.verify.json" 8 -- \
+  env WINEPREFIX="$prefix" "$(wine_cmd)" "$exe" --verify --receipt --json || status=1
 WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1 || true
 if [[ -n ${SCHEMA_OUT:-} ]]; then mkdir -p "$SCHEMA_OUT" && cp "$work"/*.json "$SCHEMA_OUT"; fi
 /usr/bin/python3 "$root/tests/schema/validate_reports.py" "$root/docs/schema" "${pairs[@]}" \
