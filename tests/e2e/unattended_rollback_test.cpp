@@ -18,7 +18,9 @@
 
 namespace {
 
-// Every entry below a folder: "path" -> its bytes, or "<folder>".
+// Every entry below a folder: "path" -> its bytes, or "<folder>". The
+// receipts in a root are left out: they name their own root, and a run
+// killed after its commit but before its receipts has none.
 using Tree = std::map<std::string, std::string>;
 
 void CollectTree(const std::string& folder, const std::string& below, Tree& tree) {
@@ -28,6 +30,7 @@ void CollectTree(const std::string& folder, const std::string& below, Tree& tree
   do {
     const std::string name = entry.cFileName;
     if (name == "." || name == "..") continue;
+    if (below.empty() && name.rfind("tolvane-receipt-", 0) == 0) continue;
     const std::string relative = below.empty() ? name : below + "\\" + name;
     if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
       tree[relative] = "<folder>";
