@@ -60,10 +60,13 @@ bool InstalledWhole(const std::vector<FileVerdict>& verdicts,
 std::vector<ReceiptOutcome> RecordInstall(const std::string& packageDir,
                                           const std::vector<std::string>& bifFiles,
                                           const std::vector<DescriptionFiles>& descriptions,
-                                          const std::vector<std::string>& roots) {
+                                          const std::vector<std::string>& roots,
+                                          const PackageIdentity* known) {
   std::vector<ReceiptOutcome> outcomes;
   const std::optional<PackageIdentity> identity =
-      ComputePackageIdentity(packageDir, bifFiles, descriptions);
+      known != nullptr && known->StillCurrent()
+          ? std::optional<PackageIdentity>(*known)
+          : ComputePackageIdentity(packageDir, bifFiles, descriptions);
   const std::optional<std::vector<Receipt>> receipts =
       identity ? MakeInstallReceipts(*identity, packageDir, descriptions, roots,
                                      MillisecondsSinceEpoch())

@@ -35,7 +35,10 @@ bool InstalledWhole(const std::vector<FileVerdict>& verdicts,
 
 // Computes the package's identity and writes a receipt into each root,
 // replacing the receipt of the same package and keeping the others.
+// known: the identity computed earlier in the run, taken when no file of it
+// has changed since (else computed anew).
 std::vector<ReceiptOutcome> RecordInstall(const std::string& packageDir,
                                           const std::vector<std::string>& bifFiles,
                                           const std::vector<DescriptionFiles>& descriptions,
-                                          const std::vector<std::string>& roots);
+                                          const std::vector<std::string>& roots,
+                                          const PackageIdentity* known = nullptr);

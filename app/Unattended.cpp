@@ -199,8 +199,9 @@ class CUnattendedSetup {
     bool complete = allInstalled && allSectionsRead;
     if (complete && transaction) complete = CommitTransaction(*transaction);
     const bool recorded =
-        complete && LogReceipts(RecordInstall(package.Folder(), package.BifFiles(),
-                                              package.Descriptions(), run.Roots()));
+        complete &&
+        LogReceipts(RecordInstall(package.Folder(), package.BifFiles(), package.Descriptions(),
+                                  run.Roots(), m_identity ? &*m_identity : nullptr));
     m_log.Line(std::to_string(steps[CopyResult::Installed]) + " installed, " +
                std::to_string(steps[CopyResult::Failed]) + " failed, " +
                std::to_string(steps[CopyResult::Refused]) + " refused");
@@ -251,8 +252,9 @@ class CUnattendedSetup {
   // Which package this is, whatever folder it was unpacked to: support staff
   // match it with the package they shipped.
   void LogIdentity(const CLoadedPackage& package) {
-    const std::optional<PackageIdentity> identity =
+    m_identity =
         ComputePackageIdentity(package.Folder(), package.BifFiles(), package.Descriptions());
+    const std::optional<PackageIdentity>& identity = m_identity;
     m_log.Line(identity ? "Package identity: SHA-256 " + identity->Hex() + " (" +
                               Plural(identity->files.size(), "file") + ")"
                         : std::string("Package identity: unknown (a file of the package cannot "
@@ -369,6 +371,7 @@ class CUnattendedSetup {
   const UnattendedOptions& m_options;
   CInstallLog m_log;
   UpdateTools m_tools;
+  std::optional<PackageIdentity> m_identity;  // of the package, as logged
   std::string m_strPackageDir;
   std::vector<std::string> m_roots;
 };

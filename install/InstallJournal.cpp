@@ -181,7 +181,10 @@ int CJournalWriter::Append(const JournalRecord& record) {
   return WriteLine(FormatJournalLine(record));
 }
 
+// Each line reaches the system before the change it announces, which is what
+// a killed run needs: the system keeps what a process wrote. Forcing every
+// line onto the disk as well would not make a power cut safe (the copies
+// themselves are not forced there) and costs a disk round trip per record.
 int CJournalWriter::WriteLine(const std::string& line) {
-  if (const int error = m_file.Write(line.data(), line.size())) return error;
-  return m_file.Flush();
+  return m_file.Write(line.data(), line.size());
 }

@@ -1,6 +1,7 @@
 #include "install/InstallTransaction.h"
 
 #include "install/JournalReplay.h"
+#include "kit/mbstring.h"
 #include "platform/codepage.h"
 #include "platform/file_ops.h"
 
@@ -43,6 +44,29 @@ std::string MakeFolderChain(const std::string& folder, std::vector<std::string>&
     made.push_back(step);
   }
   return "";
+}
+
+// What this run moved aside, removed now that every root holds the new set.
+// The run wrote these records itself, moments ago, for copies that all
+// succeeded: they need none of the checks that a journal found by a later
+// run gets (and a scan of each folder for leftovers costs more than the
+// copies). A backup is still removed only when it is a plain file.
+void RemoveOwnBackups(const std::string& root, const std::vector<JournalRecord>& records,
+                      std::vector<ReplayLine>& lines) {
+  for (const JournalRecord& record : records) {
+    if (record.action != JournalAction::Replace || record.backup.empty()) continue;
+    const std::string path = root + (root.back() == '\\' ? "" : "\\") + record.path;
+    const std::string::size_type slash = MbFindLast(path, '\\');
+    const std::string backup = path.substr(0, slash + 1) + record.backup;
+    if (const int error = RemoveRegularFile(backup)) {
+      if (EntryKindOf(backup) != EntryKind::Missing)
+        lines.push_back({"could not remove the older file " + backup + " kept for " + path + ": " +
+                             SystemErrorText(error),
+                         true});
+    } else {
+      lines.push_back({"removed the older file " + backup + " kept for " + path});
+    }
+  }
 }
 
 }  // namespace
@@ -194,8 +218,7 @@ bool CInstallTransaction::Commit(std::vector<ReplayLine>& lines) {
   }
   if (anyJournal && !anyCommitted) return false;
   for (RootJournal& journal : m_journals) {
-    for (ReplayLine& line : CompleteRecords(journal.root, journal.records))
-      lines.push_back(std::move(line));
+    if (!journal.root.empty()) RemoveOwnBackups(journal.root, journal.records, lines);
     Close(journal, lines);
   }
   return true;

@@ -36,9 +36,12 @@ std::vector<std::string> PackageIdentityFiles(const std::string& packageDir,
 std::optional<PackageIdentity> ComputePackageIdentity(const std::vector<std::string>& files) {
   PackageIdentity identity;
   for (const std::string& path : files) {
+    std::optional<FileStamp> stamp = GetFileStamp(path);
     const std::optional<FileDigest> digest = DigestOfFile(path);
     if (!digest) return std::nullopt;
-    identity.files.push_back({PackageIdentityName(path), path, digest->size, digest->sha256});
+    if (stamp != GetFileStamp(path)) stamp.reset();
+    identity.files.push_back(
+        {PackageIdentityName(path), path, digest->size, digest->sha256, stamp});
   }
   std::sort(
       identity.files.begin(), identity.files.end(),
@@ -56,4 +59,11 @@ std::optional<PackageIdentity> ComputePackageIdentity(
     const std::string& packageDir, const std::vector<std::string>& bifFiles,
     const std::vector<DescriptionFiles>& descriptions) {
   return ComputePackageIdentity(PackageIdentityFiles(packageDir, bifFiles, descriptions));
+}
+
+bool PackageIdentity::StillCurrent() const {
+  for (const PackageIdentityEntry& file : files) {
+    if (!file.stamp || GetFileStamp(file.path) != file.stamp) return false;
+  }
+  return true;
 }

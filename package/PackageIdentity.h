@@ -15,6 +15,7 @@
 
 #include "install/SetupPlan.h"
 #include "kit/Sha256.h"
+#include "platform/file_ops.h"
 
 #include <cstdint>
 #include <optional>
@@ -26,6 +27,9 @@ struct PackageIdentityEntry {
   std::string path;  // where it was read
   std::int64_t size = 0;
   CSha256::Digest sha256{};
+  // Size and last-write time when it was read; none when it changed while
+  // it was being read.
+  std::optional<FileStamp> stamp;
 };
 
 struct PackageIdentity {
@@ -35,6 +39,9 @@ struct PackageIdentity {
   std::string Hex() const { return CSha256::ToHex(digest); }
   // The first 16 hex digits: enough to tell packages apart in a file name.
   std::string ShortHex() const { return Hex().substr(0, 16); }
+  // True when every file still has the size and time it had when hashed:
+  // the identity still holds without reading the files again.
+  bool StillCurrent() const;
 };
 
 // The name under which a file is hashed: its file name in UTF-8, a-z upper-cased.

@@ -97,9 +97,6 @@ class CNewFile {
   int Rewind();
   // Reads up to size bytes; 0 at the end. error is set when reading fails.
   std::size_t Read(void* buffer, std::size_t size, int& error);
-  // Makes what was written reach the disk before anything that follows: 0 or
-  // the error.
-  int Flush();
   // Closes the file: 0, or the error (data that did not reach it).
   int Close();
 

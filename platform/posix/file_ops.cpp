@@ -215,11 +215,6 @@ std::size_t CNewFile::Read(void* buffer, std::size_t size, int& error) {
   }
 }
 
-int CNewFile::Flush() {
-  if (m_handle == -1) return kErrorInvalidHandle;
-  return ::fsync(static_cast<int>(m_handle)) == 0 ? 0 : FromErrno();
-}
-
 int CNewFile::Close() {
   if (m_handle == -1) return 0;
   const int fd = static_cast<int>(m_handle);

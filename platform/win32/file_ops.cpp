@@ -286,11 +286,6 @@ std::size_t CNewFile::Read(void* buffer, std::size_t size, int& error) {
   return got;
 }
 
-int CNewFile::Flush() {
-  if (m_handle == -1) return ERROR_INVALID_HANDLE;
-  return ::FlushFileBuffers(Handle(m_handle)) ? 0 : LastError();
-}
-
 int CNewFile::Close() {
   if (m_handle == -1) return 0;
   const BOOL closed = ::CloseHandle(Handle(m_handle));
