@@ -1,5 +1,7 @@
 #include "app/FirmwareRoots.h"
 
+#include "kit/mbstring.h"
+
 namespace {
 
 std::string WithoutTrailingSeparator(std::string path) {
@@ -11,11 +13,7 @@ std::string WithoutTrailingSeparator(std::string path) {
 bool SameFolder(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto fold = [](char ch) {
-      if (ch == '/') return '\\';
-      return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
-    };
-    if (fold(a[i]) != fold(b[i])) return false;
+    if (FoldPathChar(a[i]) != FoldPathChar(b[i])) return false;
   }
   return true;
 }

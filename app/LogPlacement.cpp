@@ -1,19 +1,15 @@
 #include "app/LogPlacement.h"
 
+#include "kit/mbstring.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
 namespace {
 
-char Fold(char ch) {
-  if (ch == '/') return '\\';
-  return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
-}
-
 bool StartsWithFolded(const std::string& text, const std::string& prefix) {
   if (text.size() < prefix.size()) return false;
   for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (Fold(text[i]) != Fold(prefix[i])) return false;
+    if (FoldPathChar(text[i]) != FoldPathChar(prefix[i])) return false;
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "app/OptionTable.h"
 
+#include "kit/mbstring.h"
+
 #include <set>
 
 namespace {
@@ -14,18 +16,6 @@ struct OptionArg {
   std::string name;  // lower case after '/'
   std::optional<std::string> value;
 };
-
-std::string Lower(std::string text) {
-  for (char& ch : text)
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  return text;
-}
-
-std::string Upper(std::string text) {
-  for (char& ch : text)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  return text;
-}
 
 // nullopt for a free argument: a folder, a file, or a host path that begins
 // with '/' (no option's name holds a separator).
@@ -47,7 +37,7 @@ std::optional<OptionArg> SplitOption(const std::string& arg) {
   option.name = body.substr(0, equals);
   if (option.name.find_first_of("/\\") != std::string::npos) return std::nullopt;
   if (equals != std::string::npos) option.value = body.substr(equals + 1);
-  if (anyCase) option.name = Lower(option.name);
+  if (anyCase) option.name = AsciiLower(option.name);
   return option;
 }
 
@@ -137,7 +127,7 @@ std::vector<std::string> CommandRequest::Values(const std::string& key) const {
 
 std::string OptionLabel(const OptionRow& row) {
   const std::string first = NamesOf(row).front();
-  return first.size() == 1 ? "/" + Upper(first) : "--" + first;
+  return first.size() == 1 ? "/" + AsciiUpper(first) : "--" + first;
 }
 
 std::string ParseCommandLine(const std::vector<OptionRow>& table,
@@ -210,7 +200,7 @@ std::string FormatOptionHelp(const std::vector<OptionRow>& table) {
       if (hyphenated || (longName.empty() && name.size() > 1 && name != "?")) longName = name;
       if (hyphenated) continue;
       if (!spelling.empty()) spelling += ", ";
-      spelling += "/" + Upper(name);
+      spelling += "/" + AsciiUpper(name);
     }
     if (row.value == OptionValue::Required) spelling += "=" + value;
     if (row.value == OptionValue::Optional || row.value == OptionValue::Inline)

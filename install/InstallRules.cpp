@@ -17,20 +17,6 @@ bool IsOnlyDotsAndBlanks(const std::string& name) {
   return name.find_first_not_of(". ") == std::string::npos;
 }
 
-// The names the system keeps for devices, whatever extension follows them:
-// a file of that name would be the device itself.
-bool IsDeviceName(const std::string& component) {
-  std::string base = component.substr(0, component.find('.'));
-  while (!base.empty() && base.back() == ' ') base.pop_back();
-  for (char& ch : base)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
-    if (base == device) return true;
-  }
-  return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
-         base[3] >= '0' && base[3] <= '9';
-}
-
 InstallRefusal CheckRelativePath(const std::string& relPath) {
   const std::vector<std::string> parts = PathComponents(relPath);
   for (const std::string& part : parts) {
@@ -70,6 +56,20 @@ InstallRefusal CheckSource(const std::string& source) {
 }
 
 }  // namespace
+
+bool IsDeviceName(const std::string& fileName) {
+  std::string base = fileName.substr(0, fileName.find('.'));
+  while (!base.empty() && base.back() == ' ') base.pop_back();
+  base = AsciiUpper(base);
+  if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL" || base == "CONIN$" ||
+      base == "CONOUT$")
+    return true;
+  if (base.size() != 4 || (base.compare(0, 3, "COM") != 0 && base.compare(0, 3, "LPT") != 0))
+    return false;
+  const auto digit = static_cast<unsigned char>(base[3]);
+  // ¹ ² ³ in the ANSI code page.
+  return (digit >= '0' && digit <= '9') || digit == 0xB9 || digit == 0xB2 || digit == 0xB3;
+}
 
 std::vector<std::string> PathComponents(const std::string& path) {
   std::vector<std::string> parts(1);

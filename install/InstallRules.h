@@ -50,6 +50,11 @@ std::optional<FileCopyPlan> PlanInstallBifFile(const std::string& packageDir,
 // cannot take, counting the temporary file that is written beside it.
 InstallRefusal CheckDestination(const std::string& destination);
 
+// CON, PRN, AUX, NUL, COM0-9, LPT0-9 (also with a superscript 1-3), CONIN$
+// and CONOUT$ name devices whatever their extension, and so do they with
+// blanks before the extension: a file of that name would be the device.
+bool IsDeviceName(const std::string& fileName);
+
 // The names of a path, split at both separators (the platform's path
 // functions accept both); a trail byte is never taken for one. A leading,
 // trailing or doubled separator gives an empty name.

@@ -10,18 +10,6 @@ namespace {
 // How many backup names are tried before a replacement gives up.
 constexpr int kBackupNameAttempts = 8;
 
-bool SameName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 std::string WithoutTrailingSeparator(std::string path) {
   while (path.size() > 1 && path.back() == '\\') path.pop_back();
   return path;
@@ -76,7 +64,8 @@ CInstallTransaction::CInstallTransaction(const std::vector<std::string>& roots)
   for (const std::string& root : roots) {
     const std::string plain = WithoutTrailingSeparator(root);
     bool known = false;
-    for (const RootJournal& journal : m_journals) known = known || SameName(journal.root, plain);
+    for (const RootJournal& journal : m_journals)
+      known = known || EqualsAsciiNoCase(journal.root, plain);
     if (!known && !plain.empty()) m_journals.push_back({plain, nullptr, {}, {}, {}});
   }
 }
@@ -110,7 +99,7 @@ CInstallTransaction::RootJournal* CInstallTransaction::RootOf(const std::string&
   for (RootJournal& journal : m_journals) {
     const std::string& root = journal.root;
     const std::size_t prefix = root.back() == '\\' ? root.size() : root.size() + 1;
-    if (path.size() <= prefix || !SameName(path.substr(0, root.size()), root) ||
+    if (path.size() <= prefix || !EqualsAsciiNoCase(path.substr(0, root.size()), root) ||
         path[prefix - 1] != '\\')
       continue;
     if (found == nullptr || root.size() > found->root.size()) {

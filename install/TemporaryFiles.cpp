@@ -1,5 +1,6 @@
 #include "install/TemporaryFiles.h"
 
+#include "kit/mbstring.h"
 #include "platform/file_ops.h"
 #include "platform/files.h"
 
@@ -15,9 +16,7 @@ bool IsHexDigit(char ch) {
 
 bool EqualsIgnoringCase(const std::string& text, std::size_t at, const char* ascii) {
   for (std::size_t i = 0; ascii[i] != '\0'; ++i) {
-    char ch = text[at + i];
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    if (ch != ascii[i]) return false;
+    if (AsciiLowerChar(text[at + i]) != ascii[i]) return false;
   }
   return true;
 }

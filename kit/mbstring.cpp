@@ -132,3 +132,22 @@ std::string AsciiUpper(std::string text) {
     if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
   return text;
 }
+
+char AsciiLowerChar(char ch) {
+  return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+}
+
+std::string AsciiLower(std::string text) {
+  for (char& ch : text) ch = AsciiLowerChar(ch);
+  return text;
+}
+
+bool EqualsAsciiNoCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLowerChar(a[i]) != AsciiLowerChar(b[i])) return false;
+  }
+  return true;
+}
+
+char FoldPathChar(char ch) { return ch == '/' ? '\\' : AsciiLowerChar(ch); }

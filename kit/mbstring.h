@@ -9,9 +9,16 @@
 // without one).
 std::string FileNameOf(const std::string& path);
 
-// Upper case of the ASCII letters alone: how the platform's file names and
-// profile names match regardless of case.
+// Upper (lower) case of the ASCII letters alone: how the platform's file
+// names and profile names match regardless of case.
 std::string AsciiUpper(std::string text);
+std::string AsciiLower(std::string text);
+char AsciiLowerChar(char ch);
+bool EqualsAsciiNoCase(const std::string& a, const std::string& b);
+
+// A character of a path as the platform compares paths: '/' is '\', and
+// ASCII letters match regardless of case.
+char FoldPathChar(char ch);
 
 // Position of the first / last occurrence of ch, or std::string::npos.
 std::string::size_type MbFindFirst(const std::string& text, char ch);

@@ -1,5 +1,6 @@
 #include "package/DescriptionCheck.h"
 
+#include "install/InstallRules.h"
 #include "kit/mbstring.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
@@ -263,25 +264,6 @@ std::optional<DescriptionRefusal> CheckScanned(const ByteScan& scan) {
                      WithThousands(meter.Longest()) + " characters; the system's profile " +
                      "functions crash on a section name of " +
                      WithThousands(kMaxSectionNameLength + 1) + " characters or more");
-}
-
-
-// CON, PRN, AUX, NUL, COM0-9, LPT0-9 (also with a superscript 1-3), CONIN$
-// and CONOUT$ name devices whatever their extension, and so do they with
-// blanks before the extension.
-bool IsDeviceName(const std::string& fileName) {
-  std::string base = fileName.substr(0, fileName.find('.'));
-  while (!base.empty() && base.back() == ' ') base.pop_back();
-  for (char& ch : base)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL" || base == "CONIN$" ||
-      base == "CONOUT$")
-    return true;
-  if (base.size() != 4 || (base.compare(0, 3, "COM") != 0 && base.compare(0, 3, "LPT") != 0))
-    return false;
-  const auto digit = static_cast<unsigned char>(base[3]);
-  // ¹ ² ³ in the ANSI code page.
-  return (digit >= '0' && digit <= '9') || digit == 0xB9 || digit == 0xB2 || digit == 0xB3;
 }
 
 std::optional<DescriptionRefusal> CheckPath(const std::string& path) {
