@@ -55,6 +55,24 @@ std::string Because(const std::string& what, int error) {
   return what + ": " + SystemErrorText(error);
 }
 
+// Why the source could not be read, with the system's own words where it
+// gave any.
+std::string SourceUnreadable(const CFileReader& source) {
+  if (source.OpenError() == FileOpenError::Folder)
+    return "the source cannot be read: it is a folder";
+  if (source.OpenError() == FileOpenError::NotRegularFile)
+    return "the source cannot be read: it is no regular file";
+  if (source.SystemError() != 0) return Because("the source cannot be read", source.SystemError());
+  return "the source cannot be read";
+}
+
+// The same, for a source that could not even be looked at.
+std::string SourceUnreadable(const std::string& path) {
+  CFileReader probe;
+  probe.Open(path);
+  return SourceUnreadable(probe);
+}
+
 }  // namespace
 
 std::string DestinationBlockage(const std::string& destination) {
@@ -103,11 +121,11 @@ ReplaceResult CFileReplacer::CopyInto(const std::string& source, const std::stri
   }
 
   CFileReader from;
-  if (!from.Open(source)) return {"the source cannot be read"};
+  if (!from.Open(source)) return {SourceUnreadable(from)};
   if (!m_buffer) m_buffer = std::make_unique<char[]>(kCopyChunk);
   for (;;) {
     const std::size_t got = from.Read(m_buffer.get(), kCopyChunk);
-    if (from.Failed()) return {"the source cannot be read"};
+    if (from.Failed()) return {SourceUnreadable(from)};
     if (got == 0) break;
     if (const int error = file.Write(m_buffer.get(), got))
       return {Because("cannot write " + temporary, error)};
@@ -131,7 +149,7 @@ ReplaceResult CFileReplacer::Replace(const std::string& source, const std::strin
   }
 
   const std::optional<FileStamp> before = GetFileStamp(source);
-  if (!before) return {"the source cannot be read"};
+  if (!before) return {SourceUnreadable(source)};
   if (m_keepIdentical) {
     const std::optional<FileStamp> existing = GetFileStamp(destination);
     if (existing && existing->size == before->size &&

@@ -29,6 +29,9 @@ class CFileReader {
   // path was not opened.
   bool Open(const std::string& path);
   FileOpenError OpenError() const { return m_openError; }
+  // The system's error code (for SystemErrorText) of the last Open or Read
+  // that failed for a system error; 0 when none did.
+  int SystemError() const { return m_systemError; }
   // The file's size in bytes, or -1 when it cannot be told.
   std::int64_t Size() const;
   // Reads up to size bytes; 0 at the end or on an error (see Failed).
@@ -40,6 +43,7 @@ class CFileReader {
   std::intptr_t m_handle = -1;
   bool m_bFailed = false;
   FileOpenError m_openError = FileOpenError::None;
+  int m_systemError = 0;
 };
 
 // A file open for writing (closed on destruction). Move-only.

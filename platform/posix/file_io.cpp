@@ -37,10 +37,13 @@ bool CFileReader::Open(const std::string& path) {
   Close();
   m_bFailed = false;
   m_openError = FileOpenError::None;
+  m_systemError = 0;
   // Without O_NONBLOCK, opening a pipe waits for a writer.
   const int fd = ::open(ToPosixPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
-    m_openError = OpenErrorOf(errno);
+    const int error = errno;
+    m_openError = OpenErrorOf(error);
+    m_systemError = posix_errors::FromErrno(error);
     return false;
   }
   struct stat info {};
@@ -67,6 +70,7 @@ std::size_t CFileReader::Read(void* buffer, std::size_t size) {
     if (got >= 0) return static_cast<std::size_t>(got);
     if (errno != EINTR) {
       m_bFailed = true;
+      m_systemError = posix_errors::FromErrno(errno);
       return 0;
     }
   }

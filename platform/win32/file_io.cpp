@@ -41,10 +41,13 @@ bool CFileReader::Open(const std::string& path) {
   Close();
   m_bFailed = false;
   m_openError = FileOpenError::None;
+  m_systemError = 0;
   const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                     nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    m_openError = OpenErrorOf(::GetLastError(), path);
+    const DWORD error = ::GetLastError();
+    m_systemError = static_cast<int>(error);
+    m_openError = OpenErrorOf(error, path);
     return false;
   }
   // A pipe or a device (CON, NUL, COM1, ... or what a link points to) opens
@@ -70,6 +73,7 @@ std::size_t CFileReader::Read(void* buffer, std::size_t size) {
   DWORD got = 0;
   if (!::ReadFile(Handle(m_handle), buffer, chunk, &got, nullptr)) {
     m_bFailed = true;
+    m_systemError = static_cast<int>(::GetLastError());
     return 0;
   }
   return got;

@@ -105,7 +105,8 @@ TEST_P(FileReplacerTest, NeverOpensFollowsOrOverwritesAnEntryAtATemporaryName) {
       EXPECT_TRUE(result.Succeeded()) << result.reason;
       EXPECT_EQ("new firmware", dir_.ReadFile(root + "/fw/a.hex"));
     } else {
-      EXPECT_NE(std::string::npos, result.reason.find("every name tried is taken")) << result.reason;
+      EXPECT_NE(std::string::npos, result.reason.find("every name tried is taken"))
+          << result.reason;
       EXPECT_EQ("old firmware", dir_.ReadFile(root + "/fw/a.hex"));
     }
     EXPECT_EQ("outside the root", dir_.ReadFile("outside/target.txt"));
@@ -149,6 +150,17 @@ TEST_P(FileReplacerTest, SourceThatChangesDuringTheCopyLeavesTheOldDestination) 
     EXPECT_EQ("old firmware", dir_.ReadFile("root/fw/a.hex"));
     EXPECT_EQ(std::vector<std::string>{"a.hex"}, Entries(dir_, "root/fw"));
   }
+}
+
+TEST_P(FileReplacerTest, AnUnreadableSourceSaysWhyInTheSystemsWords) {
+  CFileReplacer replacer(GetParam());
+  const ReplaceResult missing = replacer.Replace(dir_.WinPath("pkg\\gone.hex"), Destination());
+  // 2: ERROR_FILE_NOT_FOUND, which the portable backend gives for ENOENT too.
+  EXPECT_EQ("the source cannot be read: " + SystemErrorText(2), missing.reason);
+  dir_.MakeFolder("pkg/folder.hex");
+  EXPECT_EQ("the source cannot be read: it is a folder",
+            replacer.Replace(dir_.WinPath("pkg\\folder.hex"), Destination()).reason);
+  EXPECT_EQ("old firmware", dir_.ReadFile("root/fw/a.hex"));
 }
 
 TEST_P(FileReplacerTest, BlockedDestinationsSayWhatIsInTheWay) {
