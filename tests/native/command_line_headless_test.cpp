@@ -53,7 +53,9 @@ class CommandLineTest : public WizardTest {
       if (end == std::string::npos) end = text.size();
       const std::string line = text.substr(start, end - start);
       EXPECT_TRUE(BeginsWithLogStamp(line)) << line;
-      lines.push_back(WithoutLogStamp(line));
+      // Tests that run at once share the machine's install lock: a run may
+      // have waited for another's.
+      if (WithoutLogStamp(line).rfind("Waited ", 0) != 0) lines.push_back(WithoutLogStamp(line));
       start = end + 2;
     }
     return lines;
