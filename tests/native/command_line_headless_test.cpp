@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,9 +54,7 @@ class CommandLineTest : public WizardTest {
       if (end == std::string::npos) end = text.size();
       const std::string line = text.substr(start, end - start);
       EXPECT_TRUE(BeginsWithLogStamp(line)) << line;
-      // Tests that run at once share the machine's install lock: a run may
-      // have waited for another's.
-      if (WithoutLogStamp(line).rfind("Waited ", 0) != 0) lines.push_back(WithoutLogStamp(line));
+      lines.push_back(WithoutLogStamp(line));
       start = end + 2;
     }
     return lines;
@@ -280,7 +279,12 @@ TEST_F(CommandLineTest, LogOpensWithVersionUserRootsAndTheirOrigins) {
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(kExitOk, RunUnattended(options));
   ::testing::internal::GetCapturedStdout();
-  const std::vector<std::string> log = LogLines("install.log");
+  std::vector<std::string> log = LogLines("install.log");
+  // Tests that run at once share the machine's install lock: this run may
+  // have waited for another's, and said so in a line of its own.
+  log.erase(std::remove_if(log.begin(), log.end(),
+                           [](const std::string& line) { return StartsWith(line, "Waited "); }),
+            log.end());
   ASSERT_GE(log.size(), 9u);
   EXPECT_EQ("Log: " + Win("install.log"), log[0]);
   EXPECT_EQ("Tolvane 4.0.BETA3 (file version 4.0.0.3)", log[1]);
