@@ -40,6 +40,10 @@ class CFileReader {
   void Close();
 
  private:
+  // Closes what is open and forgets how the last use went (every backend's
+  // Open starts with it).
+  void BeginOpen();
+
   std::intptr_t m_handle = -1;
   bool m_bFailed = false;
   FileOpenError m_openError = FileOpenError::None;

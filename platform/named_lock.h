@@ -31,6 +31,10 @@ class CNamedLock {
   void Release();
 
  private:
+  // Lets go of a lock held and forgets how the last try went (every
+  // backend's Acquire starts with it).
+  void BeginAcquire();
+
   std::intptr_t m_handle = -1;
   bool m_bAbandoned = false;
   int m_error = 0;

@@ -31,13 +31,8 @@ FileOpenError OpenErrorOf(int error) {
 
 }  // namespace
 
-CFileReader::~CFileReader() { Close(); }
-
 bool CFileReader::Open(const std::string& path) {
-  Close();
-  m_bFailed = false;
-  m_openError = FileOpenError::None;
-  m_systemError = 0;
+  BeginOpen();
   // Without O_NONBLOCK, opening a pipe waits for a writer.
   const int fd = ::open(ToPosixPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {

@@ -21,12 +21,8 @@ std::string LockFilePath(const std::string& name) {
 
 }  // namespace
 
-CNamedLock::~CNamedLock() { Release(); }
-
 CNamedLock::Result CNamedLock::Acquire(const std::string& name, unsigned timeoutMs) {
-  Release();
-  m_bAbandoned = false;
-  m_error = 0;
+  BeginAcquire();
   // Never through a link: the folder is shared with every user. Read access
   // is all flock needs, and all that another user gets past the umask.
   const int fd =

@@ -35,13 +35,8 @@ FileOpenError OpenErrorOf(DWORD error, const std::string& path) {
 
 }  // namespace
 
-CFileReader::~CFileReader() { Close(); }
-
 bool CFileReader::Open(const std::string& path) {
-  Close();
-  m_bFailed = false;
-  m_openError = FileOpenError::None;
-  m_systemError = 0;
+  BeginOpen();
   const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                     nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) {

@@ -33,12 +33,8 @@ HANDLE CreateLockMutex(const std::string& name) {
 
 }  // namespace
 
-CNamedLock::~CNamedLock() { Release(); }
-
 CNamedLock::Result CNamedLock::Acquire(const std::string& name, unsigned timeoutMs) {
-  Release();
-  m_bAbandoned = false;
-  m_error = 0;
+  BeginAcquire();
   const HANDLE mutex = CreateLockMutex(name);
   if (mutex == nullptr) {
     m_error = static_cast<int>(::GetLastError());
