@@ -1,8 +1,6 @@
 #include "app/InstallReceipts.h"
 
 #include "app/ProgramVersion.h"
-
-#include "app/AboutDlg.h"
 #include "kit/mbstring.h"
 #include "package/DescriptionCheck.h"
 #include "package/SectionLoader.h"

@@ -46,17 +46,9 @@ class CommandLineTest : public WizardTest {
 
   // The log's lines without their time stamps; every line must have one.
   std::vector<std::string> LogLines(const std::string& relative) const {
-    std::vector<std::string> lines;
-    const std::string text = temp_->ReadFile(relative);
-    std::string::size_type start = 0;
-    while (start < text.size()) {
-      std::string::size_type end = text.find("\r\n", start);
-      if (end == std::string::npos) end = text.size();
-      const std::string line = text.substr(start, end - start);
-      EXPECT_TRUE(BeginsWithLogStamp(line)) << line;
-      lines.push_back(WithoutLogStamp(line));
-      start = end + 2;
-    }
+    std::vector<std::string> unstamped;
+    std::vector<std::string> lines = LogLinesWithoutStamps(temp_->ReadFile(relative), unstamped);
+    for (const std::string& line : unstamped) ADD_FAILURE() << "no time stamp: " << line;
     return lines;
   }
 

@@ -22,16 +22,9 @@ namespace {
 
 // The log's lines without the time stamp that each begins with.
 std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string::size_type start = 0;
-  while (start < text.size()) {
-    std::string::size_type end = text.find("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(start, end - start);
-    EXPECT_TRUE(BeginsWithLogStamp(line)) << line;
-    lines.push_back(WithoutLogStamp(line));
-    start = end + 2;
-  }
+  std::vector<std::string> unstamped;
+  std::vector<std::string> lines = LogLinesWithoutStamps(text, unstamped);
+  for (const std::string& line : unstamped) ADD_FAILURE() << "no time stamp: " << line;
   return lines;
 }
 

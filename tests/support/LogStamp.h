@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 constexpr std::size_t kLogStampLength = 29;
 
@@ -25,4 +26,21 @@ inline std::string WithoutLogStamp(const std::string& line) {
   if (!BeginsWithLogStamp(line) || line.size() <= kLogStampLength || line[kLogStampLength] != ' ')
     return "";
   return line.substr(kLogStampLength + 1);
+}
+
+// The lines of a log (CR LF between them), each without its time stamp; the
+// lines that had none are added to unstamped as they stand.
+inline std::vector<std::string> LogLinesWithoutStamps(const std::string& text,
+                                                      std::vector<std::string>& unstamped) {
+  std::vector<std::string> lines;
+  std::string::size_type start = 0;
+  while (start < text.size()) {
+    std::string::size_type end = text.find("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    if (!BeginsWithLogStamp(line)) unstamped.push_back(line);
+    lines.push_back(WithoutLogStamp(line));
+    start = end + 2;
+  }
+  return lines;
 }
