@@ -1,6 +1,7 @@
 #include "install/CopyCheck.h"
 
 #include "platform/file_io.h"
+#include "platform/file_ops.h"
 
 #include <cstring>
 #include <memory>
@@ -20,7 +21,49 @@ std::size_t ReadFull(CFileReader& file, char* buffer, std::size_t size) {
   return filled;
 }
 
+// Reads a whole file through read(buffer, size, failed) and compares it with
+// bytes, a chunk at a time.
+template <typename ReadChunk>
+CopyCheck CompareReadWithBytes(ReadChunk read, const char* bytes, std::size_t size) {
+  thread_local const std::unique_ptr<char[]> chunk = std::make_unique<char[]>(kChunkSize);
+  std::size_t offset = 0;
+  for (;;) {
+    bool failed = false;
+    const std::size_t got = read(chunk.get(), kChunkSize, failed);
+    if (failed) return CopyCheck::DestinationUnreadable;
+    if (got == 0) return offset == size ? CopyCheck::Identical : CopyCheck::SizeDiffers;
+    if (got > size - offset) return CopyCheck::SizeDiffers;
+    if (std::memcmp(chunk.get(), bytes + offset, got) != 0) return CopyCheck::ContentDiffers;
+    offset += got;
+  }
+}
+
 }  // namespace
+
+CopyCheck CompareWithBytes(const std::string& destination, const char* bytes, std::size_t size) {
+  CFileReader to;
+  if (!to.Open(destination)) return CopyCheck::DestinationUnreadable;
+  if (to.Size() != static_cast<std::int64_t>(size)) return CopyCheck::SizeDiffers;
+  return CompareReadWithBytes(
+      [&to](char* buffer, std::size_t want, bool& failed) {
+        const std::size_t got = to.Read(buffer, want);
+        failed = to.Failed();
+        return got;
+      },
+      bytes, size);
+}
+
+CopyCheck CompareWithBytes(CNewFile& written, const char* bytes, std::size_t size) {
+  if (written.Rewind() != 0) return CopyCheck::DestinationUnreadable;
+  return CompareReadWithBytes(
+      [&written](char* buffer, std::size_t want, bool& failed) {
+        int error = 0;
+        const std::size_t got = written.Read(buffer, want, error);
+        failed = error != 0;
+        return got;
+      },
+      bytes, size);
+}
 
 CopyCheck CompareFiles(const std::string& source, const std::string& destination) {
   CFileReader from;

@@ -136,64 +136,172 @@ ReplaceResult CFileReplacer::CopyInto(const std::string& source, const std::stri
   return {};
 }
 
-ReplaceResult CFileReplacer::Replace(const std::string& source, const std::string& destination) {
+// One destination on its way: from its temporary file, which is ours to
+// remove on every way out, to its place.
+struct CFileReplacer::Pending {
+  std::string destination;
+  std::string temporary;
+  CNewFile file;
+  ReplaceResult result;
+
+  ReplaceResult Fail(ReplaceResult failure) {
+    file.Close();
+    RemoveRegularFile(temporary);
+    return failure;
+  }
+};
+
+ReplaceResult CFileReplacer::WriteHeld(Pending& pending, std::uint64_t writeTime) const {
+  if (const int error = pending.file.Write(m_heldSource.Data(), m_heldSource.Size()))
+    return {Because("cannot write " + pending.temporary, error)};
+  if (const int error = pending.file.SetWriteTime(writeTime))
+    return {Because("cannot write " + pending.temporary, error)};
+  return {};
+}
+
+// The held bytes are checked against what reached the file, read through its
+// own handle before it is closed.
+ReplaceResult CFileReplacer::CheckHeld(Pending& pending) const {
+  const CopyCheck check = CompareWithBytes(pending.file, m_heldSource.Data(), m_heldSource.Size());
+  const int closeError = pending.file.Close();
+  if (check != CopyCheck::Identical)
+    return {std::string("the copy does not match the source: ") + DescribeCopyCheck(check)};
+  if (closeError != 0) return {Because("cannot write " + pending.temporary, closeError)};
+  return {};
+}
+
+std::optional<ReplaceResult> CFileReplacer::Prepare(const std::string& destination) {
   const std::string folder = FolderOf(destination);
   if (m_readyFolders.count(folder) == 0) {
-    if (std::string blocked = DestinationBlockage(destination); !blocked.empty()) return {blocked};
-    if (std::string failed = MakeFolders(folder); !failed.empty()) return {failed};
+    if (std::string blocked = DestinationBlockage(destination); !blocked.empty())
+      return ReplaceResult{blocked};
+    if (std::string failed = MakeFolders(folder); !failed.empty()) return ReplaceResult{failed};
     // A folder is looked at, made and cleaned of leftovers once per run.
     m_readyFolders.insert(folder);
     for (std::string& path : RemoveLeftovers(folder)) m_removedLeftovers.push_back(std::move(path));
   } else if (PathIsDirectory(destination)) {
-    return {DestinationBlockage(destination)};
+    return ReplaceResult{DestinationBlockage(destination)};
   }
+  return std::nullopt;
+}
 
-  const std::optional<FileStamp> before = GetFileStamp(source);
-  if (!before) return {SourceUnreadable(source)};
-  if (m_keepIdentical) {
-    const std::optional<FileStamp> existing = GetFileStamp(destination);
-    if (existing && existing->size == before->size &&
-        CompareFiles(source, destination) == CopyCheck::Identical &&
-        GetFileStamp(source) == before) {
-      ReplaceResult kept;
-      kept.unchanged = true;
-      return kept;
-    }
+std::optional<ReplaceResult> CFileReplacer::KeptAsItIs(const std::string& source,
+                                                       const std::string& destination,
+                                                       const FileStamp& before, bool held) {
+  if (!m_keepIdentical) return std::nullopt;
+  const std::optional<FileStamp> existing = GetFileStamp(destination);
+  if (existing && existing->size == before.size &&
+      (held ? CompareWithBytes(destination, m_heldSource.Data(), m_heldSource.Size())
+            : CompareFiles(source, destination)) == CopyCheck::Identical &&
+      GetFileStamp(source) == before) {
+    ReplaceResult kept;
+    kept.unchanged = true;
+    return kept;
   }
+  return std::nullopt;
+}
 
+std::optional<ReplaceResult> CFileReplacer::OpenTemporary(Pending& pending) {
+  const std::string folder = FolderOf(pending.destination);
   if (m_guard != nullptr) {
     if (std::string refused = m_guard->BeforeTemporaryFile(folder); !refused.empty())
-      return {refused};
+      return ReplaceResult{refused};
   }
-  CNewFile file;
-  std::string temporary;
   for (int attempt = 0;; ++attempt) {
     if (attempt == kNameAttempts)
-      return {"cannot make a temporary file in " + folder + ": every name tried is taken"};
-    temporary = (folder.empty() ? std::string() : folder + "\\") + TemporaryName(m_random());
-    const int error = file.Create(temporary);
-    if (error == 0) break;
+      return ReplaceResult{"cannot make a temporary file in " + folder +
+                           ": every name tried is taken"};
+    pending.temporary =
+        (folder.empty() ? std::string() : folder + "\\") + TemporaryName(m_random());
+    const int error = pending.file.Create(pending.temporary);
+    if (error == 0) return std::nullopt;
     if (error != file_error::kFileExists && error != file_error::kAlreadyExists)
-      return {Because("cannot make a temporary file in " + folder, error)};
+      return ReplaceResult{Because("cannot make a temporary file in " + folder, error)};
   }
+}
 
-  // From here on the temporary file is ours to remove on every way out.
-  const auto fail = [&](ReplaceResult result) {
-    file.Close();
-    RemoveRegularFile(temporary);
-    return result;
+void CFileReplacer::CopyHeld(std::vector<Pending*>& open, std::uint64_t writeTime) {
+  for (Pending* pending : open) {
+    pending->result = WriteHeld(*pending, writeTime);
+    if (!pending->result.Succeeded()) continue;
+    if (m_afterCopy) m_afterCopy(pending->temporary);
+    pending->result = CheckHeld(*pending);
+  }
+}
+
+void CFileReplacer::CopyStreamed(std::vector<Pending*>& open, const std::string& source,
+                                 std::uint64_t writeTime) {
+  for (Pending* pending : open) {
+    pending->result = CopyInto(source, pending->temporary, writeTime, pending->file);
+    if (!pending->result.Succeeded()) continue;
+    if (m_afterCopy) m_afterCopy(pending->temporary);
+    const CopyCheck check = CompareFiles(source, pending->temporary);
+    if (check != CopyCheck::Identical) {
+      pending->result = {std::string("the copy does not match the source: ") +
+                         DescribeCopyCheck(check)};
+    }
+  }
+}
+
+ReplaceResult CFileReplacer::Replace(const std::string& source, const std::string& destination) {
+  return ReplaceEach(source, {destination}).front();
+}
+
+std::vector<ReplaceResult> CFileReplacer::ReplaceEach(
+    const std::string& source, const std::vector<std::string>& destinations) {
+  std::vector<ReplaceResult> results(destinations.size());
+  if (destinations.empty()) return results;
+  std::vector<std::optional<Pending>> pendings(destinations.size());
+  std::vector<bool> done(destinations.size(), false);
+  const auto finish = [&](std::size_t i, ReplaceResult result) {
+    results[i] = std::move(result);
+    done[i] = true;
   };
-  if (ReplaceResult copied = CopyInto(source, temporary, before->writeTime, file);
-      !copied.Succeeded())
-    return fail(copied);
-  if (m_afterCopy) m_afterCopy(temporary);
-  const CopyCheck check = CompareFiles(source, temporary);
-  if (check != CopyCheck::Identical)
-    return fail({std::string("the copy does not match the source: ") + DescribeCopyCheck(check)});
+  for (std::size_t i = 0; i < destinations.size(); ++i) {
+    if (std::optional<ReplaceResult> failed = Prepare(destinations[i])) finish(i, *failed);
+  }
+  const std::optional<FileStamp> before = GetFileStamp(source);
+  const bool held = before && m_method == CopyMethod::Direct && m_heldSource.Hold(source, *before);
+  std::vector<Pending*> open;
+  for (std::size_t i = 0; i < destinations.size(); ++i) {
+    if (done[i]) continue;
+    if (!before) {
+      finish(i, {SourceUnreadable(source)});
+      continue;
+    }
+    if (std::optional<ReplaceResult> kept = KeptAsItIs(source, destinations[i], *before, held)) {
+      finish(i, *kept);
+      continue;
+    }
+    Pending& pending = pendings[i].emplace();
+    pending.destination = destinations[i];
+    if (std::optional<ReplaceResult> failed = OpenTemporary(pending)) {
+      finish(i, *failed);
+      continue;
+    }
+    open.push_back(&pending);
+  }
+  if (open.empty()) return results;
+
+  if (held)
+    CopyHeld(open, before->writeTime);
+  else
+    CopyStreamed(open, source, before->writeTime);
   const std::optional<FileStamp> after = GetFileStamp(source);
-  if (!after || *after != *before) return fail({"the source changed while it was copied"});
-  if (const int error = m_guard != nullptr ? m_guard->PutInPlace(temporary, destination)
-                                           : ReplaceFileWith(temporary, destination))
-    return fail({Because("cannot replace " + destination, error)});
-  return {};
+  for (std::size_t i = 0; i < destinations.size(); ++i) {
+    if (!pendings[i] || done[i]) continue;
+    Pending& pending = *pendings[i];
+    if (!pending.result.Succeeded()) {
+      finish(i, pending.Fail(pending.result));
+    } else if (!after || *after != *before) {
+      finish(i, pending.Fail({"the source changed while it was copied"}));
+    } else if (const int error = m_guard != nullptr
+                                     ? m_guard->PutInPlace(pending.temporary, pending.destination)
+                                     : ReplaceFileWith(pending.temporary, pending.destination)) {
+      finish(i, pending.Fail({Because("cannot replace " + pending.destination, error)}));
+    } else {
+      finish(i, {});
+    }
+  }
+  return results;
 }

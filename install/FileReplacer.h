@@ -5,9 +5,13 @@
 // they match and the source did not change meanwhile.
 #pragma once
 
+#include "install/HeldSource.h"
+#include "platform/file_ops.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,6 +56,10 @@ class CFileReplacer {
   // Copies source over destination, making the destination's missing folders.
   // On failure the destination is as it was and no temporary file is left.
   ReplaceResult Replace(const std::string& source, const std::string& destination);
+  // The same for several destinations of one source (one per firmware root),
+  // the source read once for all: a result per destination, in their order.
+  std::vector<ReplaceResult> ReplaceEach(const std::string& source,
+                                         const std::vector<std::string>& destinations);
 
   // A destination that holds the source's bytes already is left as it is
   // (not even its time stamp changes), and counts as installed.
@@ -77,9 +85,23 @@ class CFileReplacer {
   static constexpr int kNameAttempts = 8;
 
  private:
+  struct Pending;
+
   std::string MakeFolders(const std::string& folder);
+  // The destination's folders made and cleaned; a result when that failed.
+  std::optional<ReplaceResult> Prepare(const std::string& destination);
+  // A result when the destination holds the source's bytes already and may stay.
+  std::optional<ReplaceResult> KeptAsItIs(const std::string& source, const std::string& destination,
+                                          const FileStamp& before, bool held);
+  // The temporary file beside the destination; a result when none could be made.
+  std::optional<ReplaceResult> OpenTemporary(Pending& pending);
+  void CopyHeld(std::vector<Pending*>& open, std::uint64_t writeTime);
+  void CopyStreamed(std::vector<Pending*>& open, const std::string& source,
+                    std::uint64_t writeTime);
   ReplaceResult CopyInto(const std::string& source, const std::string& temporary,
                          std::uint64_t writeTime, class CNewFile& file);
+  ReplaceResult WriteHeld(Pending& pending, std::uint64_t writeTime) const;
+  ReplaceResult CheckHeld(Pending& pending) const;
 
   CopyMethod m_method;
   bool m_keepIdentical = false;
@@ -88,5 +110,6 @@ class CFileReplacer {
   std::function<void(const std::string&)> m_afterCopy;
   std::set<std::string> m_readyFolders;  // made, checked and cleaned in this run
   std::unique_ptr<char[]> m_buffer;
+  CHeldSource m_heldSource;  // the direct copy's source, read once for every root
   std::vector<std::string> m_removedLeftovers;
 };

@@ -71,23 +71,33 @@ StepOutcome CSetupRun::CarryOut(SetupStep step) {
     outcome.result = CopyResult::Failed;
     outcome.reason = "no firmware update tool is installed to receive it";
   } else {
-    for (const std::string& destination : plan.destinations) {
-      RootCopy copy;
-      copy.destination = destination;
-      if (const InstallRefusal refusal = CheckDestination(destination);
+    // Every root's copy that may be made is made in one go, so that the
+    // source is read once for all of them.
+    std::vector<RootCopy> copies(plan.destinations.size());
+    std::vector<std::string> allowed;
+    for (std::size_t i = 0; i < plan.destinations.size(); ++i) {
+      copies[i].destination = plan.destinations[i];
+      if (const InstallRefusal refusal = CheckDestination(plan.destinations[i]);
           refusal != InstallRefusal::None) {
-        copy.result = CopyResult::Refused;
-        copy.reason = DescribeRefusal(refusal);
+        copies[i].result = CopyResult::Refused;
+        copies[i].reason = DescribeRefusal(refusal);
       } else {
-        ReplaceResult replaced = m_replacer.Replace(plan.source, destination);
-        copy.result = replaced.Succeeded() ? CopyResult::Installed : CopyResult::Failed;
-        copy.reason = std::move(replaced.reason);
-        copy.shellFailed = replaced.shellFailed;
-        copy.unchanged = replaced.unchanged;
+        allowed.push_back(plan.destinations[i]);
+      }
+    }
+    std::vector<ReplaceResult> replaced = m_replacer.ReplaceEach(plan.source, allowed);
+    std::size_t next = 0;
+    for (RootCopy& copy : copies) {
+      if (copy.result != CopyResult::Refused) {
+        ReplaceResult& result = replaced[next++];
+        copy.result = result.Succeeded() ? CopyResult::Installed : CopyResult::Failed;
+        copy.reason = std::move(result.reason);
+        copy.shellFailed = result.shellFailed;
+        copy.unchanged = result.unchanged;
       }
       if (copy.result != CopyResult::Installed && outcome.result == CopyResult::Installed) {
         outcome.result = copy.result;
-        outcome.reason = destination + ": " + copy.reason;
+        outcome.reason = copy.destination + ": " + copy.reason;
       }
       outcome.copies.push_back(std::move(copy));
     }

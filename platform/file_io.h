@@ -16,6 +16,15 @@ enum class FileOpenError {
   Other,
 };
 
+// Whether others may write a file while it is open for reading.
+enum class ReadSharing {
+  AllowWriters,
+  // Nobody may open it for writing meanwhile, and the open fails while
+  // someone has it open for writing: what is read is the file as it stands.
+  // (The portable backend has no such lock and reads as AllowWriters.)
+  DenyWriters,
+};
+
 // A file open for reading (closed on destruction). Move-only.
 class CFileReader {
  public:
@@ -27,7 +36,7 @@ class CFileReader {
   // Opens a regular file only; anything else is not opened, and opening
   // never waits (not even for the writer of a pipe). OpenError() says why a
   // path was not opened.
-  bool Open(const std::string& path);
+  bool Open(const std::string& path, ReadSharing sharing = ReadSharing::AllowWriters);
   FileOpenError OpenError() const { return m_openError; }
   // The system's error code (for SystemErrorText) of the last Open or Read
   // that failed for a system error; 0 when none did.

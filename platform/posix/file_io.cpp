@@ -31,7 +31,7 @@ FileOpenError OpenErrorOf(int error) {
 
 }  // namespace
 
-bool CFileReader::Open(const std::string& path) {
+bool CFileReader::Open(const std::string& path, ReadSharing /*sharing*/) {
   BeginOpen();
   // Without O_NONBLOCK, opening a pipe waits for a writer.
   const int fd = ::open(ToPosixPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);

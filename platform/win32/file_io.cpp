@@ -35,10 +35,12 @@ FileOpenError OpenErrorOf(DWORD error, const std::string& path) {
 
 }  // namespace
 
-bool CFileReader::Open(const std::string& path) {
+bool CFileReader::Open(const std::string& path, ReadSharing sharing) {
   BeginOpen();
-  const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  const DWORD share =
+      sharing == ReadSharing::DenyWriters ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE;
+  const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
     m_systemError = static_cast<int>(error);

@@ -3,6 +3,7 @@
 // and only then put in the destination's place. Run on both backends.
 #include "install/FileReplacer.h"
 #include "install/TemporaryFiles.h"
+#include "platform/file_io.h"
 #include "platform/file_ops.h"
 #include "platform/files.h"
 
@@ -120,6 +121,10 @@ TEST_P(FileReplacerTest, SourceThatChangesDuringTheCopyLeavesTheOldDestination) 
   struct Change {
     const char* name;
     void (*apply)(const std::string& hostSource);
+    // The direct copy writes and checks the bytes it read in one go, while
+    // nobody could write the source; a later change that keeps the size and
+    // the time stamp is a change after the copy, and does not undo it.
+    bool directInstallsWhatItRead = false;
   };
   const Change changes[] = {
       {"shrunk", [](const std::string& source) { fs::resize_file(source, 3); }},
@@ -132,7 +137,8 @@ TEST_P(FileReplacerTest, SourceThatChangesDuringTheCopyLeavesTheOldDestination) 
          const fs::file_time_type stamp = fs::last_write_time(source);
          std::ofstream(source, std::ios::binary | std::ios::trunc) << "NEW FIRMWARE";
          fs::last_write_time(source, stamp);
-       }},
+       },
+       true},
       {"only touched",
        [](const std::string& source) {
          fs::last_write_time(source, fs::last_write_time(source) + std::chrono::seconds(5));
@@ -141,14 +147,37 @@ TEST_P(FileReplacerTest, SourceThatChangesDuringTheCopyLeavesTheOldDestination) 
   for (const Change& change : changes) {
     SCOPED_TRACE(change.name);
     dir_.WriteFile("pkg/a.hex", "new firmware");
+    dir_.WriteFile("root/fw/a.hex", "old firmware");
     CFileReplacer replacer(GetParam());
     const std::string hostSource = dir_.HostPath("pkg/a.hex");
     replacer.SetAfterCopyForTests([&](const std::string&) { change.apply(hostSource); });
     const ReplaceResult result = replacer.Replace(Source(), Destination());
+    if (change.directInstallsWhatItRead && GetParam() == CopyMethod::Direct) {
+      // Either way whole: where the time stamp did not come back exactly, the
+      // copy fails instead.
+      EXPECT_EQ(result.Succeeded() ? "new firmware" : "old firmware",
+                dir_.ReadFile("root/fw/a.hex"));
+      EXPECT_EQ(std::vector<std::string>{"a.hex"}, Entries(dir_, "root/fw"));
+      continue;
+    }
     EXPECT_FALSE(result.Succeeded());
     EXPECT_FALSE(result.reason.empty());
     EXPECT_EQ("old firmware", dir_.ReadFile("root/fw/a.hex"));
     EXPECT_EQ(std::vector<std::string>{"a.hex"}, Entries(dir_, "root/fw"));
+  }
+}
+
+// Someone else writing the source keeps the direct copy from holding its
+// bytes (on Windows); it then copies from the file and checks against it.
+TEST_P(FileReplacerTest, ASourceOpenForWritingElsewhereIsStillCopiedAndChecked) {
+  CFileWriter writer;
+  ASSERT_TRUE(writer.Open(Source(), true));
+  CFileReplacer replacer(GetParam());
+  for (const char* destination : {"root\\fw\\a.hex", "root\\two\\a.hex"}) {
+    SCOPED_TRACE(destination);
+    const ReplaceResult result = replacer.Replace(Source(), dir_.WinPath(destination));
+    EXPECT_TRUE(result.Succeeded()) << result.reason;
+    EXPECT_EQ("new firmware", dir_.ReadFile(destination));
   }
 }
 
