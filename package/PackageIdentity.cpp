@@ -6,11 +6,21 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <atomic>
 #include <set>
+#include <system_error>
+#include <thread>
 
 namespace {
 
 bool IsPlainFile(const std::string& path) { return PathExists(path) && !PathIsDirectory(path); }
+
+// As many as the processor runs at once, within reason: beyond that the
+// disk, not the hashing, sets the pace.
+std::size_t HashingThreads() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return std::clamp<std::size_t>(cores, 1, 4);
+}
 
 }  // namespace
 
@@ -34,15 +44,40 @@ std::vector<std::string> PackageIdentityFiles(const std::string& packageDir,
 }
 
 std::optional<PackageIdentity> ComputePackageIdentity(const std::vector<std::string>& files) {
-  PackageIdentity identity;
-  for (const std::string& path : files) {
-    std::optional<FileStamp> stamp = GetFileStamp(path);
-    const std::optional<FileDigest> digest = DigestOfFile(path);
-    if (!digest) return std::nullopt;
-    if (stamp != GetFileStamp(path)) stamp.reset();
-    identity.files.push_back(
-        {PackageIdentityName(path), path, digest->size, digest->sha256, stamp});
+  // Hashing is most of an identity's time, and one file does not depend on
+  // another: several threads take the files in turn.
+  std::vector<std::optional<PackageIdentityEntry>> entries(files.size());
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> unreadable{false};
+  const auto hashFiles = [&] {
+    for (std::size_t i = next++; i < files.size() && !unreadable; i = next++) {
+      const std::string& path = files[i];
+      std::optional<FileStamp> stamp = GetFileStamp(path);
+      const std::optional<FileDigest> digest = DigestOfFile(path);
+      if (!digest) {
+        unreadable = true;
+        return;
+      }
+      if (stamp != GetFileStamp(path)) stamp.reset();
+      entries[i] = PackageIdentityEntry{PackageIdentityName(path), path, digest->size,
+                                        digest->sha256, stamp};
+    }
+  };
+  const std::size_t helpers =
+      files.size() > 1 ? std::min<std::size_t>(HashingThreads(), files.size()) - 1 : 0;
+  std::vector<std::thread> threads;
+  try {
+    while (threads.size() < helpers) threads.emplace_back(hashFiles);
+  } catch (const std::system_error&) {
+    // Fewer threads (or this one alone) hash the rest.
   }
+  hashFiles();
+  for (std::thread& thread : threads) thread.join();
+  if (unreadable) return std::nullopt;
+
+  PackageIdentity identity;
+  for (std::optional<PackageIdentityEntry>& entry : entries)
+    identity.files.push_back(std::move(*entry));
   std::sort(
       identity.files.begin(), identity.files.end(),
       [](const PackageIdentityEntry& a, const PackageIdentityEntry& b) { return a.name < b.name; });
