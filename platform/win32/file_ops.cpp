@@ -239,6 +239,13 @@ int CNewFile::Create(const std::string& path) {
       ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return LastError();
+  // Cutting the new, empty file to its start changes nothing on Windows. On
+  // a Linux file system under Wine it marks the file, as opening one to be
+  // overwritten does (what the system's own copy does), to be written out to
+  // the disk as soon as it is closed; without that, an install of gigabytes
+  // leaves them all unwritten in memory, and the system then slows every
+  // further write down.
+  ::SetEndOfFile(handle);
   m_handle = reinterpret_cast<std::intptr_t>(handle);
   return 0;
 }
@@ -246,8 +253,12 @@ int CNewFile::Create(const std::string& path) {
 int CNewFile::Write(const void* data, std::size_t size) {
   if (m_handle == -1) return ERROR_INVALID_HANDLE;
   const char* bytes = static_cast<const char*>(data);
+  // A megabyte per call: under Wine on Linux one call of many megabytes is
+  // several times slower than the same bytes in pieces (a 10 MB file took
+  // 8x as long), and on Windows the pieces cost nothing that shows.
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
   while (size > 0) {
-    const DWORD chunk = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+    const DWORD chunk = static_cast<DWORD>(size > kPiece ? kPiece : size);
     DWORD put = 0;
     if (!::WriteFile(Handle(m_handle), bytes, chunk, &put, nullptr)) return LastError();
     if (put == 0) return ERROR_WRITE_FAULT;
