@@ -49,38 +49,46 @@ wineserver -p >/dev/null 2>&1 || true
 
 now() { date +%s%N; }
 ms() { echo $((($2 - $1) / 1000000)); }
+# Each command starts with the disk caught up (a sync, not timed), so that
+# none pays for writing out what the one before it left in the cache: under
+# Wine on Linux that writing out otherwise lands on whichever runs next.
+elapsed=0
+timed() {
+  sync
+  local start
+  start=$(now)
+  "$@"
+  local status=$?
+  elapsed=$(ms "$start" "$(now)")
+  return $status
+}
 declare -a timesA timesB timesR timesV timesVR timesD
 for ((r = 0; r < rounds; ++r)); do
-  rm -rf "$work/Root1" "$work/Root2" "$work/X1" "$work/X2"
-  sync
-  t0=$(now)
-  "$wine" 'C:\Bench\Tolvane.exe' /S '/LOG=C:\Bench\install.log' >/dev/null 2>&1 || {
+  # Each side deletes its own last copies just before it runs, so that
+  # freeing them costs each side alike.
+  rm -rf "$work/Root1" "$work/Root2"
+  timed "$wine" 'C:\Bench\Tolvane.exe' /S '/LOG=C:\Bench\install.log' >/dev/null 2>&1 || {
     echo "the unattended install failed: $(tail -3 "$work/install.log")" >&2
     exit 1
   }
-  t1=$(now)
-  "$wine" cmd /c 'xcopy C:\Bench\Temp\FWSetup\*.hex C:\Bench\X1\ /Q /Y /I >nul && xcopy C:\Bench\Temp\FWSetup\*.hex C:\Bench\X2\ /Q /Y /I >nul' >/dev/null 2>&1
-  t2=$(now)
-  "$wine" 'C:\Bench\Tolvane.exe' /S '/LOG=C:\Bench\rerun.log' >/dev/null 2>&1
-  t3=$(now)
-  "$wine" 'C:\Bench\Tolvane.exe' --verify >"$work/verify.txt" 2>&1 || {
+  timesA+=("$elapsed")
+  rm -rf "$work/X1" "$work/X2"
+  timed "$wine" cmd /c 'xcopy C:\Bench\Temp\FWSetup\*.hex C:\Bench\X1\ /Q /Y /I >nul && xcopy C:\Bench\Temp\FWSetup\*.hex C:\Bench\X2\ /Q /Y /I >nul' >/dev/null 2>&1
+  timesB+=("$elapsed")
+  timed "$wine" 'C:\Bench\Tolvane.exe' /S '/LOG=C:\Bench\rerun.log' >/dev/null 2>&1
+  timesR+=("$elapsed")
+  timed "$wine" 'C:\Bench\Tolvane.exe' --verify >"$work/verify.txt" 2>&1 || {
     echo "--verify found the package not installed: $(tail -3 "$work/verify.txt")" >&2
     exit 1
   }
-  t4=$(now)
-  "$wine" 'C:\Bench\Tolvane.exe' --verify --receipt >"$work/verify-receipt.txt" 2>&1 || {
+  timesV+=("$elapsed")
+  timed "$wine" 'C:\Bench\Tolvane.exe' --verify --receipt >"$work/verify-receipt.txt" 2>&1 || {
     echo "--verify --receipt failed: $(tail -3 "$work/verify-receipt.txt")" >&2
     exit 1
   }
-  t5=$(now)
-  "$wine" cmd /c 'dir /s C:\Bench\Root1 C:\Bench\Root2 >nul' >/dev/null 2>&1
-  t6=$(now)
-  timesV+=("$(ms "$t3" "$t4")")
-  timesVR+=("$(ms "$t4" "$t5")")
-  timesD+=("$(ms "$t5" "$t6")")
-  timesA+=("$(ms "$t0" "$t1")")
-  timesB+=("$(ms "$t1" "$t2")")
-  timesR+=("$(ms "$t2" "$t3")")
+  timesVR+=("$elapsed")
+  timed "$wine" cmd /c 'dir /s C:\Bench\Root1 C:\Bench\Root2 >nul' >/dev/null 2>&1
+  timesD+=("$elapsed")
 done
 [[ $(find "$work/X1" -name '*.hex' | wc -l) -eq $files ]] || { echo "xcopy copied too little" >&2; exit 1; }
 
