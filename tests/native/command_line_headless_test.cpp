@@ -102,7 +102,8 @@ const ArgsCase kArgsCases[] = {
     {{"--silent", "--log", "@\\cl.log"}, kExitOk, Effect::Installed},
     {{"--verysilent", "--log=@\\cl.log"}, kExitOk, Effect::Installed},
     {{"--log", "@\\cl.log", "/S"}, kExitOk, Effect::Installed},
-    {{"/S", "/LOG=@\\cl.log", "/LOGFORMAT=text", "/LOCKTIMEOUT=0"}, kExitOk, Effect::Installed},
+    // A wait, not 0: tests that run at once share the machine's install lock.
+    {{"/S", "/LOG=@\\cl.log", "/LOGFORMAT=text", "/LOCKTIMEOUT=30"}, kExitOk, Effect::Installed},
     // A bare /LOG: the default log.
     {{"/S", "/LOG"}, kExitOk, Effect::InstalledNoLog},
     {{"/LOG", "/VERYSILENT"}, kExitOk, Effect::InstalledNoLog},
