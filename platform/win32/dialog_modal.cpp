@@ -6,6 +6,7 @@
 
 #include "platform/win32/binding.h"
 #include "platform/win32/dialog_labels.h"
+#include "platform/win32/dialog_layout.h"
 #include "platform/win32/dialog_pictures.h"
 #include "platform/win32/win32.h"
 
@@ -119,9 +120,8 @@ std::intptr_t DialogBackend::RunModal(CDialog& dlg) {
   const bool disabledOwner = owner != nullptr && ::IsWindowEnabled(owner) != FALSE;
   if (disabledOwner) ::EnableWindow(owner, FALSE);
 
-  const HWND hwnd =
-      ::CreateDialogParamA(win32::ResourceModule(), win32::ResourceName(dlg.m_nTemplateId), owner,
-                           &DialogBackend::Proc, reinterpret_cast<LPARAM>(&dlg));
+  const HWND hwnd = win32::CreateLaidOutDialog(dlg.m_nTemplateId, owner, &DialogBackend::Proc,
+                                               reinterpret_cast<LPARAM>(&dlg));
   if (hwnd != nullptr) {
     if (!dlg.m_bEnded && ::IsWindowVisible(hwnd) == FALSE) ::ShowWindow(hwnd, SW_SHOWNORMAL);
     RunLoop(dlg, hwnd);
