@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -52,12 +53,32 @@ int BaseUnitFor(int units, int divisor, int pixels) {
 constexpr char kTemplateFace[] = "MS Sans Serif";
 constexpr char kScalableFace[] = "MS Shell Dlg";
 
-// The face of the font a dialog was made with.
-std::string DialogFace(HWND dialog) {
-  LOGFONTA font{};
-  const auto handle = reinterpret_cast<HGDIOBJ>(SendMessageA(dialog, WM_GETFONT, 0, 0));
-  if (handle == nullptr || GetObjectA(handle, sizeof(font), &font) == 0) return {};
-  return font.lfFaceName;
+// The dialog base units of an 8-point face at `dpi`, as the dialog manager
+// takes them: the average width of the 52 letters, rounded, and the cell height.
+std::pair<int, int> BaseUnitsOf(const char* face, int dpi) {
+  const HDC screen = GetDC(nullptr);
+  const HFONT font = CreateFontA(-MulDiv(8, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                 DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                 DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
+  const HGDIOBJ previous = SelectObject(screen, font);
+  TEXTMETRICA metrics{};
+  SIZE extent{};
+  GetTextMetricsA(screen, &metrics);
+  GetTextExtentPoint32A(screen, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &extent);
+  SelectObject(screen, previous);
+  DeleteObject(font);
+  ReleaseDC(nullptr, screen);
+  return {(extent.cx / 26 + 1) / 2, metrics.tmHeight};
+}
+
+// The face a dialog with these base units was laid out in (a font handle of
+// another process cannot be read here): the templates' where both faces have
+// the same base units (at 96 DPI), none where neither has them.
+std::string FaceOfBaseUnits(int baseX, int baseY, int dpi) {
+  const std::pair<int, int> units{baseX, baseY};
+  if (BaseUnitsOf(kTemplateFace, dpi) == units) return kTemplateFace;
+  if (BaseUnitsOf(kScalableFace, dpi) == units) return kScalableFace;
+  return "none of both";
 }
 
 // How the wizard is laid out: its DPI, its dialog face and base units (read
@@ -77,10 +98,10 @@ struct Layout {
     const HDC screen = GetDC(nullptr);
     layout.dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
-    layout.face = DialogFace(wizard);
     const RECT page = RectIn(wizard, StaticOfType(wizard, SS_WHITERECT));
     layout.baseX = BaseUnitFor(220, 4, Width(page));
     layout.baseY = BaseUnitFor(193, 8, Height(page));
+    layout.face = FaceOfBaseUnits(layout.baseX, layout.baseY, layout.dpi);
     return layout;
   }
 
@@ -258,7 +279,6 @@ TEST_F(DisplayScaleTest, AboutBoxLogoFillsItsFrame) {
   EXPECT_EQ(text::kDate, TextOf(GetDlgItem(about, IDC_ABOUT_DATE)));
   // The logo's frame: 113 x 40 dialog units at 7, 7, in the same font as the
   // wizard's.
-  EXPECT_EQ(layout.face, DialogFace(about));
   const RECT logo = RectIn(about, StaticOfType(about, SS_BITMAP));
   EXPECT_EQ(MulDiv(7, layout.baseX, 4), logo.left);
   EXPECT_EQ(MulDiv(7, layout.baseY, 8), logo.top);
