@@ -1,6 +1,7 @@
 #include "platform/win32/dialog_labels.h"
 
 #include "platform/win32/binding.h"
+#include "platform/win32/label_tabs.h"
 
 #include <algorithm>
 #include <string>
@@ -34,7 +35,7 @@ int TextWidth(HWND control, LONG style, const std::string& text, int width) {
   const auto font = reinterpret_cast<HFONT>(::SendMessageA(control, WM_GETFONT, 0, 0));
   const HGDIOBJ previous = font != nullptr ? ::SelectObject(dc, font) : nullptr;
   RECT need{0, 0, width, 0};
-  ::DrawTextA(dc, text.c_str(), -1, &need, format);
+  DrawLabelText(control, dc, text.c_str(), need, format);
   if (previous != nullptr) ::SelectObject(dc, previous);
   ::ReleaseDC(control, dc);
   return need.right;

@@ -17,6 +17,7 @@ constexpr int kBaseUnitY100 = 13;
 struct BaseUnits {
   int x = 0;
   int y = 0;
+  int averageChar = 0;  // what a static's tab stops are counted in
 };
 
 BaseUnits MeasureBaseUnits(HDC dc, int pointSize, const std::wstring& face, int dpi) {
@@ -34,6 +35,7 @@ BaseUnits MeasureBaseUnits(HDC dc, int pointSize, const std::wstring& face, int 
       ::GetTextExtentPoint32W(dc, kLetters, 52, &extent) != FALSE) {
     units.x = (extent.cx / 26 + 1) / 2;
     units.y = metrics.tmHeight;
+    units.averageChar = metrics.tmAveCharWidth;
   }
   ::SelectObject(dc, previous);
   ::DeleteObject(made);
@@ -64,6 +66,17 @@ DisplayScale Growth(const BaseUnits& now, const BaseUnits& at100, DisplayScale l
 bool GrewWithDpi(const BaseUnits& now, const BaseUnits& at100, int dpi) {
   return std::abs(now.x - MulDivRounded(at100.x, dpi, kDefaultDpi)) <= 1 &&
          std::abs(now.y - MulDivRounded(at100.y, dpi, kDefaultDpi)) <= 1;
+}
+
+// The tab stop of eight average characters of the templates' font, carried
+// into the scalable face in dialog units, as whole average characters of
+// that face, rounded up; 0 where eight of them reach no further.
+int LabelTabChars(const BaseUnits& own, const BaseUnits& scalable) {
+  const long long reach = 8LL * own.averageChar * scalable.x;
+  const long long perChar = static_cast<long long>(own.x) * scalable.averageChar;
+  if (perChar <= 0 || reach <= 0) return 0;
+  const long long chars = (reach + perChar - 1) / perChar;
+  return chars < 8 ? static_cast<int>(chars) : 0;
 }
 
 // a > b, for scales with positive denominators.
@@ -98,6 +111,7 @@ DialogLayout ChooseLayout() {
     if (scalableScale.numerator > 0 && Exceeds(scalableScale, ownScale)) {
       layout.scale = GrewWithDpi(scalable, at100, dpi) ? byDpi : scalableScale;
       layout.layoutFace = kScalableDialogFace;
+      layout.labelTabChars = LabelTabChars(own, scalable);
     }
   }
   ::ReleaseDC(nullptr, screen);

@@ -24,6 +24,7 @@ inline constexpr wchar_t kScalableDialogFace[] = L"MS Shell Dlg";
 struct DialogLayout {
   DisplayScale scale;       // the scale the dialogs are laid out at
   std::wstring layoutFace;  // the face they are laid out in; empty: the templates' own
+  int labelTabChars = 0;    // the labels' tab stops in that face (label_tabs.h); 0: eight
 };
 
 // Measured once: the program is system-DPI aware, so it holds for its whole life.

@@ -8,6 +8,7 @@
 #include "platform/win32/dialog_labels.h"
 #include "platform/win32/dialog_layout.h"
 #include "platform/win32/dialog_pictures.h"
+#include "platform/win32/label_tabs.h"
 #include "platform/win32/win32.h"
 
 using win32::MessageFrame;
@@ -173,7 +174,10 @@ INT_PTR DialogBackend::Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     win32::FitDialogPictures(hwnd, dlg->GetTemplateId());
     MessageFrame frame(dlg);
     const BOOL focusFirst = dlg->OnInitDialog() ? TRUE : FALSE;
-    if (::IsWindow(hwnd) != FALSE) win32::FitDialogLabels(hwnd);  // their texts are set now
+    if (::IsWindow(hwnd) != FALSE) {  // the labels' texts are set now
+      win32::SetLabelTabStops(hwnd, win32::GetDialogLayout().labelTabChars);
+      win32::FitDialogLabels(hwnd);
+    }
     return focusFirst;
   }
   if (message == WM_NCDESTROY) win32::ReleaseDialogPictures(hwnd);  // the controls are gone

@@ -14,9 +14,11 @@
 #include "platform/win32/artwork.h"
 #include "platform/win32/dialog_layout.h"
 #include "platform/win32/dialog_template.h"
+#include "platform/win32/label_tabs.h"
 #include "platform/win32/win32.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -226,6 +228,7 @@ class PictureDialog : public CDialog {
   }
 
   std::vector<std::string> cutLabels;  // labels whose text needs more than their width
+  std::vector<std::string> overlaps;   // labels that reach into another text static
   RECT frame{};                        // the template's picture frame, in pixels of this dialog
   RECT control{};                      // the picture control, in the dialog's client area
   SIZE image{};                        // its bitmap
@@ -257,6 +260,7 @@ class PictureDialog : public CDialog {
 };
 
 void PictureDialog::LookAtLabels(HWND dialog) {
+  std::vector<std::pair<std::string, RECT>> texts;
   for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr;
        child = ::GetWindow(child, GW_HWNDNEXT)) {
     const LONG style = ::GetWindowLongA(child, GWL_STYLE);
@@ -275,13 +279,23 @@ void PictureDialog::LookAtLabels(HWND dialog) {
     UINT format = DT_CALCRECT | DT_LEFT | DT_EXPANDTABS | DT_WORDBREAK;
     if ((style & SS_NOPREFIX) != 0) format |= DT_NOPREFIX;
     if ((style & SS_CENTERIMAGE) != 0) format |= DT_SINGLELINE;
-    ::DrawTextA(dc, text, -1, &need, format);
+    win32::DrawLabelText(child, dc, text, need, format);
     ::SelectObject(dc, previous);
     ::ReleaseDC(child, dc);
     if (need.right > rect.right)
       cutLabels.push_back(std::string(text) + " needs " + std::to_string(need.right) + " of " +
                           std::to_string(rect.right));
+    RECT inDialog{};
+    ::GetWindowRect(child, &inDialog);
+    ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&inDialog), 2);
+    texts.emplace_back(text, inDialog);
   }
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    for (std::size_t j = i + 1; j < texts.size(); ++j) {
+      RECT both{};
+      if (::IntersectRect(&both, &texts[i].second, &texts[j].second) != FALSE)
+        overlaps.push_back(texts[i].first + " and " + texts[j].first);
+    }
 }
 
 TEST(DisplayScalePictures, PictureFillsItsFrameAtThePrefixDpi) {
@@ -301,13 +315,18 @@ TEST(DisplayScalePictures, PictureFillsItsFrameAtThePrefixDpi) {
 
 // Every plain label shows its whole text: at 150 % the about box's
 // "Version\t:" needs a little more than its frame (the tab stop grows with
-// the bitmap font's average character), and gets it.
+// the bitmap font's average character), and gets it; at 200 %, in the
+// scalable face, its colon stays clear of the value beside it. (The wizard's
+// hint and its check box's label share a place: one of them is hidden.)
 TEST(DisplayScaleLabels, PlainLabelsShowTheirWholeText) {
   for (const int templateId : {IDD_TOLVANE_DIALOG, IDD_ABOUTBOX}) {
     SCOPED_TRACE(templateId);
     PictureDialog dlg(templateId);
     EXPECT_EQ(kIdOk, dlg.DoModal());
     EXPECT_TRUE(dlg.cutLabels.empty()) << dlg.cutLabels.front();
+    if (templateId == IDD_ABOUTBOX) {
+      EXPECT_TRUE(dlg.overlaps.empty()) << dlg.overlaps.front();
+    }
   }
 }
 
