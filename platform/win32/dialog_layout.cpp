@@ -9,6 +9,40 @@
 namespace win32 {
 namespace {
 
+// The screen's device context, for measuring fonts.
+class ScreenDc {
+ public:
+  ScreenDc() : m_dc(::GetDC(nullptr)) {}
+  ~ScreenDc() {
+    if (m_dc != nullptr) ::ReleaseDC(nullptr, m_dc);
+  }
+  ScreenDc(const ScreenDc&) = delete;
+  ScreenDc& operator=(const ScreenDc&) = delete;
+  HDC get() const { return m_dc; }
+
+ private:
+  HDC m_dc;
+};
+
+// A font selected into a device context while it lives, then deleted.
+class SelectedFont {
+ public:
+  SelectedFont(HDC dc, HFONT font)
+      : m_dc(dc), m_font(font), m_previous(font != nullptr ? ::SelectObject(dc, font) : nullptr) {}
+  ~SelectedFont() {
+    if (m_previous != nullptr) ::SelectObject(m_dc, m_previous);
+    if (m_font != nullptr) ::DeleteObject(m_font);
+  }
+  SelectedFont(const SelectedFont&) = delete;
+  SelectedFont& operator=(const SelectedFont&) = delete;
+  bool selected() const { return m_previous != nullptr; }
+
+ private:
+  HDC m_dc;
+  HFONT m_font;
+  HGDIOBJ m_previous;
+};
+
 constexpr int kBaseUnitX100 = 6;
 constexpr int kBaseUnitY100 = 13;
 
@@ -22,12 +56,11 @@ struct BaseUnits {
 
 BaseUnits MeasureBaseUnits(HDC dc, int pointSize, const std::wstring& face, int dpi) {
   BaseUnits units;
-  const HFONT made =
-      ::CreateFontW(-MulDivRounded(pointSize, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                    DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                    DEFAULT_PITCH | FF_DONTCARE, face.c_str());
-  if (made == nullptr) return units;
-  const HGDIOBJ previous = ::SelectObject(dc, made);
+  const SelectedFont font(
+      dc, ::CreateFontW(-MulDivRounded(pointSize, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                        DEFAULT_PITCH | FF_DONTCARE, face.c_str()));
+  if (!font.selected()) return units;
   TEXTMETRICW metrics{};
   SIZE extent{};
   static const wchar_t kLetters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
@@ -37,8 +70,6 @@ BaseUnits MeasureBaseUnits(HDC dc, int pointSize, const std::wstring& face, int 
     units.y = metrics.tmHeight;
     units.averageChar = metrics.tmAveCharWidth;
   }
-  ::SelectObject(dc, previous);
-  ::DeleteObject(made);
   return units;
 }
 
@@ -96,17 +127,18 @@ DialogLayout ChooseLayout() {
   if (!FirstDialogTemplate(templateId)) return layout;
   const std::uint8_t* data = DialogTemplateData(templateId, size);
   if (data == nullptr || !FindTemplateFont(data, size, font)) return layout;
-  const HDC screen = ::GetDC(nullptr);
-  if (screen == nullptr) return layout;
+  const ScreenDc screen;
+  if (screen.get() == nullptr) return layout;
   const BaseUnits at100 = At100(font.pointSize);
-  const BaseUnits own = MeasureBaseUnits(screen, font.pointSize, font.face, dpi);
+  const BaseUnits own = MeasureBaseUnits(screen.get(), font.pointSize, font.face, dpi);
   const DisplayScale ownScale = Growth(own, at100, byDpi);
   if (ownScale.numerator > 0) layout.scale = ownScale;
   // Where the templates' font falls short of the DPI, the scalable face is
   // taken if it grows further; otherwise (as where a bitmap font's set for
   // the DPI comes close) every pixel stays as the templates lay it out.
   if (ownScale.numerator > 0 && Exceeds(byDpi, ownScale)) {
-    const BaseUnits scalable = MeasureBaseUnits(screen, font.pointSize, kScalableDialogFace, dpi);
+    const BaseUnits scalable =
+        MeasureBaseUnits(screen.get(), font.pointSize, kScalableDialogFace, dpi);
     const DisplayScale scalableScale = Growth(scalable, at100, byDpi);
     if (scalableScale.numerator > 0 && Exceeds(scalableScale, ownScale)) {
       layout.scale = GrewWithDpi(scalable, at100, dpi) ? byDpi : scalableScale;
@@ -114,7 +146,6 @@ DialogLayout ChooseLayout() {
       layout.labelTabChars = LabelTabChars(own, scalable);
     }
   }
-  ::ReleaseDC(nullptr, screen);
   return layout;
 }
 

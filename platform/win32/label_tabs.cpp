@@ -30,10 +30,25 @@ UINT LabelFormat(LONG style) {
   return format;
 }
 
+// BeginPaint and EndPaint.
+class PaintScope {
+ public:
+  explicit PaintScope(HWND window) : m_window(window), m_dc(::BeginPaint(window, &m_paint)) {}
+  ~PaintScope() { ::EndPaint(m_window, &m_paint); }
+  PaintScope(const PaintScope&) = delete;
+  PaintScope& operator=(const PaintScope&) = delete;
+  HDC dc() const { return m_dc; }
+
+ private:
+  HWND m_window;
+  PAINTSTRUCT m_paint{};
+  HDC m_dc;
+};
+
 // What the static paints, in the colours its parent gives it.
 void PaintLabel(HWND label) {
-  PAINTSTRUCT paint{};
-  const HDC dc = ::BeginPaint(label, &paint);
+  const PaintScope paint(label);
+  const HDC dc = paint.dc();
   if (dc == nullptr) return;
   RECT client{};
   ::GetClientRect(label, &client);
@@ -50,7 +65,6 @@ void PaintLabel(HWND label) {
   ::GetWindowTextA(label, text.data(), length + 1);
   DrawLabelText(label, dc, text.data(), client, LabelFormat(::GetWindowLongA(label, GWL_STYLE)));
   if (previous != nullptr) ::SelectObject(dc, previous);
-  ::EndPaint(label, &paint);
 }
 
 LRESULT CALLBACK TabStopsProc(HWND label, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
