@@ -49,7 +49,9 @@ LONG RightLimit(HWND dialog, HWND label, const RECT& rect) {
   LONG limit = client.right;
   for (HWND other = ::GetWindow(dialog, GW_CHILD); other != nullptr;
        other = ::GetWindow(other, GW_HWNDNEXT)) {
-    if (other == label || ::IsWindowVisible(other) == FALSE) continue;
+    // Its own style, not IsWindowVisible: the dialog itself is still hidden
+    // when its labels are fitted (at WM_INITDIALOG).
+    if (other == label || (::GetWindowLongA(other, GWL_STYLE) & WS_VISIBLE) == 0) continue;
     const RECT beside = RectInDialog(dialog, other);
     const bool sameRows = beside.top < rect.bottom && rect.top < beside.bottom;
     if (sameRows && beside.left >= rect.right) limit = std::min(limit, beside.left);
