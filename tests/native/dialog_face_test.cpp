@@ -21,7 +21,7 @@ struct Name {
   int ordinal = -1;
 };
 
-struct Spec {
+struct Shape {
   bool extended = false;
   std::uint32_t style = kPopupCaption | kSetFont;
   Name menu;
@@ -61,38 +61,38 @@ class Bytes {
   std::vector<std::uint8_t> data;
 };
 
-std::vector<std::uint8_t> Build(const Spec& spec) {
+std::vector<std::uint8_t> Build(const Shape& shape) {
   Bytes out;
-  if (spec.extended) {
+  if (shape.extended) {
     out.Word(1);
     out.Word(0xFFFF);
     out.Dword(0);  // help id
     out.Dword(0);  // extended style
-    out.Dword(spec.style);
+    out.Dword(shape.style);
   } else {
-    out.Dword(spec.style);
+    out.Dword(shape.style);
     out.Dword(0);  // extended style
   }
-  out.Word(static_cast<std::uint32_t>(spec.items));
+  out.Word(static_cast<std::uint32_t>(shape.items));
   for (const int position : {0, 0, 330, 222}) out.Word(static_cast<std::uint32_t>(position));
-  out.NameOrOrdinal(spec.menu);
-  out.NameOrOrdinal(spec.windowClass);
-  out.NameOrOrdinal(spec.title);
-  if ((spec.style & kSetFont) != 0) {
+  out.NameOrOrdinal(shape.menu);
+  out.NameOrOrdinal(shape.windowClass);
+  out.NameOrOrdinal(shape.title);
+  if ((shape.style & kSetFont) != 0) {
     out.Word(8);
-    if (spec.extended) {
+    if (shape.extended) {
       out.Word(400);     // weight
       out.Word(0x0100);  // not italic, charset 1
     }
-    out.Text(spec.face);
+    out.Text(shape.face);
   }
-  for (int item = 0; item < spec.items; ++item) {
+  for (int item = 0; item < shape.items; ++item) {
     out.AlignDword();
-    if (spec.extended) out.Dword(0);  // help id
-    out.Dword(spec.extended ? 0 : 0x50000000 + static_cast<std::uint32_t>(item));
-    out.Dword(spec.extended ? 0x50000000 + static_cast<std::uint32_t>(item) : 0);
+    if (shape.extended) out.Dword(0);  // help id
+    out.Dword(shape.extended ? 0 : 0x50000000 + static_cast<std::uint32_t>(item));
+    out.Dword(shape.extended ? 0x50000000 + static_cast<std::uint32_t>(item) : 0);
     for (const int position : {117, 7, 198, 27}) out.Word(static_cast<std::uint32_t>(position));
-    if (spec.extended) {
+    if (shape.extended) {
       out.Dword(1000 + static_cast<std::uint32_t>(item));
     } else {
       out.Word(1000 + static_cast<std::uint32_t>(item));
@@ -135,14 +135,14 @@ TEST(DialogFace, CopyIsTheTemplateWithOnlyTheFaceReplaced) {
   for (const Case& c : cases) {
     for (const std::u16string& from : faces) {
       for (const std::u16string& to : faces) {
-        Spec spec{c.extended, kPopupCaption | kSetFont, c.menu, c.windowClass, c.title, from,
-                  c.items};
-        const std::vector<std::uint8_t> original = Build(spec);
-        spec.face = to;
+        Shape shape{c.extended, kPopupCaption | kSetFont, c.menu, c.windowClass, c.title, from,
+                    c.items};
+        const std::vector<std::uint8_t> original = Build(shape);
+        shape.face = to;
         SCOPED_TRACE(testing::Message()
                      << (c.extended ? "DIALOGEX" : "DIALOG") << ", " << c.items
                      << " items, face of " << from.size() << " to one of " << to.size());
-        EXPECT_EQ(Build(spec), WithFace(original, to));
+        EXPECT_EQ(Build(shape), WithFace(original, to));
       }
     }
   }
@@ -150,18 +150,18 @@ TEST(DialogFace, CopyIsTheTemplateWithOnlyTheFaceReplaced) {
 
 TEST(DialogFace, ShellFontStyleKeepsItsStyle) {
   // DS_SHELLFONT is DS_SETFONT with DS_FIXEDSYS: the style is copied as it is.
-  Spec spec{true, kPopupCaption | kSetFont | 0x08, {}, {}, {u"T", -1}, u"MS Shell Dlg", 2};
-  const std::vector<std::uint8_t> original = Build(spec);
-  spec.face = u"Tahoma";
-  EXPECT_EQ(Build(spec), WithFace(original, u"Tahoma"));
+  Shape shape{true, kPopupCaption | kSetFont | 0x08, {}, {}, {u"T", -1}, u"MS Shell Dlg", 2};
+  const std::vector<std::uint8_t> original = Build(shape);
+  shape.face = u"Tahoma";
+  EXPECT_EQ(Build(shape), WithFace(original, u"Tahoma"));
 }
 
 TEST(DialogFace, NothingForATemplateWithoutFontOrAFaceThatCannotBeWritten) {
   for (const bool extended : {false, true}) {
     SCOPED_TRACE(extended);
-    const Spec noFont{extended, kPopupCaption, {}, {}, {u"T", -1}, {}, 2};
+    const Shape noFont{extended, kPopupCaption, {}, {}, {u"T", -1}, {}, 2};
     EXPECT_TRUE(WithFace(Build(noFont), u"MS Shell Dlg").empty());
-    const Spec withFont{extended, kPopupCaption | kSetFont, {}, {}, {u"T", -1}, u"X", 2};
+    const Shape withFont{extended, kPopupCaption | kSetFont, {}, {}, {u"T", -1}, u"X", 2};
     EXPECT_TRUE(WithFace(Build(withFont), u"").empty());
     EXPECT_TRUE(WithFace(Build(withFont), std::u16string_view(u"MS\0Dlg", 6)).empty());
   }
@@ -176,8 +176,8 @@ TEST(DialogFace, TemplatesCutShort) {
     SCOPED_TRACE(extended);
     const std::vector<std::uint8_t> bytes =
         Build({extended, kPopupCaption | kSetFont, {}, {}, {u"Title", -1}, u"MS Sans Serif", 2});
-    const Spec headerOnly{extended,       kPopupCaption | kSetFont, {}, {},
-                          {u"Title", -1}, u"MS Sans Serif",         0};
+    const Shape headerOnly{extended,       kPopupCaption | kSetFont, {}, {},
+                           {u"Title", -1}, u"MS Sans Serif",         0};
     const std::size_t faceEnd = Build(headerOnly).size();
     for (std::size_t length = 0; length < bytes.size(); ++length) {
       const std::vector<std::uint8_t> cut(bytes.data(), bytes.data() + length);
