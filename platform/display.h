@@ -10,9 +10,12 @@
 // adaptation to the display scale that the design leaves out.
 //
 // The scale is the one the dialogs are actually laid out at: the DPI's, or
-// less where the dialog font does not grow as far (the 8-point bitmap font
-// "MS Sans Serif" of the templates stops at about 150 % under Wine), so that
-// what is sized in pixels always fits the frames the dialog units give it.
+// less where the dialog font does not grow as far, so that what is sized in
+// pixels always fits the frames the dialog units give it. The templates'
+// 8-point bitmap font "MS Sans Serif" stops at about 150 % under Wine; on a
+// display of a larger scale the Win32 backend lays the dialogs out in the
+// system's scalable dialog face instead (platform/win32/dialog_layout.h),
+// which grows with the DPI: 200 % at 192 DPI.
 #pragma once
 
 constexpr int kDefaultDpi = 96;  // 100 %
@@ -21,9 +24,11 @@ constexpr int kDefaultDpi = 96;  // 100 %
 int GetDisplayDpi();
 
 // The scale the program's dialogs are laid out at, as a fraction of 100 %:
-// the smallest of the DPI's scale and the growth of the dialog font's base
-// units, across and along, from those of an 8-point dialog font at 100 %
-// (6 x 13, which the artwork's sizes assume).
+// the smallest of the DPI's scale and the growth of the base units of the
+// font they are laid out in, across and along, from those of an 8-point
+// dialog font at 100 % (6 x 13, which the artwork's sizes assume); a
+// scalable face whose base units are the DPI's to the pixel counts as grown
+// to the DPI's scale.
 struct DisplayScale {
   int numerator = 1;
   int denominator = 1;

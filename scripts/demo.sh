@@ -10,7 +10,8 @@
 #                                       welcome.png, finish.png and about.png
 #                                       in D at 100 %, and welcome-150.png,
 #                                       finish-150.png and about-150.png at
-#                                       150 % (or at the scales given)
+#                                       150 %, and the same at 200 % (or at
+#                                       the scales given)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 shots=""
@@ -19,7 +20,7 @@ case "${1:-}" in
   --screenshots)
     shots=$(realpath -m "${2:?folder}"); shift 2
     scales=("$@")
-    ((${#scales[@]})) || scales=(100 150)
+    ((${#scales[@]})) || scales=(100 150 200)
     ;;
   --scale)
     scales=("${2:?percent}")

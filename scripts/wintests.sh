@@ -12,7 +12,7 @@ trap 'umount "$small_drive" >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
 
 status=0
 # run_suite NAME PROGRAM [ARGS...]: in the prefix $work/prefix-NAME, or in
-# $SUITE_PREFIX when that is set.
+# $SUITE_PREFIX when that is set; on a screen of $SUITE_SCREEN (1024x768x24).
 run_suite() {
   local name=$1
   shift
@@ -20,7 +20,7 @@ run_suite() {
   make_wine_prefix "$prefix"
   echo "-- $name"
   # Output goes to a file: the wineserver would hold a pipe open.
-  if WINEPREFIX="$prefix" xvfb-run -a -s "-screen 0 1024x768x24" \
+  if WINEPREFIX="$prefix" xvfb-run -a -s "-screen 0 ${SUITE_SCREEN:-1024x768x24}" \
     "$(wine_cmd)" "$@" >"$work/$name.log" 2>&1; then
     :
   else
@@ -45,16 +45,22 @@ if [[ -f "$bin/tolvane_e2e.exe" ]]; then
   umount "$small_drive" >/dev/null 2>&1 || true
 fi
 
-# At a display scale of 150 %: the display-scale suites once more, in a prefix
-# whose DPI (HKCU\Control Panel\Desktop, LogPixels) is 144.
-scaled="$work/prefix-150"
-make_wine_prefix "$scaled"
-WINEPREFIX="$scaled" "$(wine_cmd)" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
-  /d 144 /f >/dev/null 2>&1
-WINEPREFIX="$scaled" wineserver -w
-SUITE_PREFIX="$scaled" run_suite wintests-150 "$bin/tolvane_wintests.exe" \
-  --gtest_filter='DisplayScale*:FrameworkList*:ArtworkScaling*'
-if [[ -f "$bin/tolvane_e2e.exe" ]]; then
-  SUITE_PREFIX="$scaled" run_suite e2e-150 "$bin/tolvane_e2e.exe" --gtest_filter='DisplayScale*'
-fi
+# At display scales of 150 % and 200 %: the display-scale suites once more, in
+# a prefix whose DPI (HKCU\Control Panel\Desktop, LogPixels) is 144 or 192.
+for scale in 150:144 200:192; do
+  percent=${scale%%:*}
+  scaled="$work/prefix-$percent"
+  make_wine_prefix "$scaled"
+  WINEPREFIX="$scaled" "$(wine_cmd)" reg add 'HKCU\Control Panel\Desktop' /v LogPixels \
+    /t REG_DWORD /d "${scale##*:}" /f >/dev/null 2>&1
+  WINEPREFIX="$scaled" wineserver -w
+  # The wizard is about 1000 x 750 pixels at 200 %.
+  export SUITE_SCREEN=1920x1440x24
+  SUITE_PREFIX="$scaled" run_suite "wintests-$percent" "$bin/tolvane_wintests.exe" \
+    --gtest_filter='DisplayScale*:FrameworkList*:ArtworkScaling*'
+  if [[ -f "$bin/tolvane_e2e.exe" ]]; then
+    SUITE_PREFIX="$scaled" run_suite "e2e-$percent" "$bin/tolvane_e2e.exe" --gtest_filter='DisplayScale*'
+  fi
+done
+unset SUITE_SCREEN
 exit $status

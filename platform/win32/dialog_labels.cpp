@@ -1,6 +1,7 @@
 #include "platform/win32/dialog_labels.h"
 
 #include "platform/win32/binding.h"
+#include "platform/win32/label_tabs.h"
 
 #include <algorithm>
 #include <string>
@@ -34,7 +35,7 @@ int TextWidth(HWND control, LONG style, const std::string& text, int width) {
   const auto font = reinterpret_cast<HFONT>(::SendMessageA(control, WM_GETFONT, 0, 0));
   const HGDIOBJ previous = font != nullptr ? ::SelectObject(dc, font) : nullptr;
   RECT need{0, 0, width, 0};
-  ::DrawTextA(dc, text.c_str(), -1, &need, format);
+  DrawLabelText(control, dc, text.c_str(), need, format);
   if (previous != nullptr) ::SelectObject(dc, previous);
   ::ReleaseDC(control, dc);
   return need.right;
@@ -48,7 +49,9 @@ LONG RightLimit(HWND dialog, HWND label, const RECT& rect) {
   LONG limit = client.right;
   for (HWND other = ::GetWindow(dialog, GW_CHILD); other != nullptr;
        other = ::GetWindow(other, GW_HWNDNEXT)) {
-    if (other == label || ::IsWindowVisible(other) == FALSE) continue;
+    // Its own style, not IsWindowVisible: the dialog itself is still hidden
+    // when its labels are fitted (at WM_INITDIALOG).
+    if (other == label || (::GetWindowLongA(other, GWL_STYLE) & WS_VISIBLE) == 0) continue;
     const RECT beside = RectInDialog(dialog, other);
     const bool sameRows = beside.top < rect.bottom && rect.top < beside.bottom;
     if (sameRows && beside.left >= rect.right) limit = std::min(limit, beside.left);

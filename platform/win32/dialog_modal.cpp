@@ -6,7 +6,9 @@
 
 #include "platform/win32/binding.h"
 #include "platform/win32/dialog_labels.h"
+#include "platform/win32/dialog_layout.h"
 #include "platform/win32/dialog_pictures.h"
+#include "platform/win32/label_tabs.h"
 #include "platform/win32/win32.h"
 
 using win32::MessageFrame;
@@ -119,9 +121,8 @@ std::intptr_t DialogBackend::RunModal(CDialog& dlg) {
   const bool disabledOwner = owner != nullptr && ::IsWindowEnabled(owner) != FALSE;
   if (disabledOwner) ::EnableWindow(owner, FALSE);
 
-  const HWND hwnd =
-      ::CreateDialogParamA(win32::ResourceModule(), win32::ResourceName(dlg.m_nTemplateId), owner,
-                           &DialogBackend::Proc, reinterpret_cast<LPARAM>(&dlg));
+  const HWND hwnd = win32::CreateLaidOutDialog(dlg.m_nTemplateId, owner, &DialogBackend::Proc,
+                                               reinterpret_cast<LPARAM>(&dlg));
   if (hwnd != nullptr) {
     if (!dlg.m_bEnded && ::IsWindowVisible(hwnd) == FALSE) ::ShowWindow(hwnd, SW_SHOWNORMAL);
     RunLoop(dlg, hwnd);
@@ -173,7 +174,10 @@ INT_PTR DialogBackend::Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     win32::FitDialogPictures(hwnd, dlg->GetTemplateId());
     MessageFrame frame(dlg);
     const BOOL focusFirst = dlg->OnInitDialog() ? TRUE : FALSE;
-    if (::IsWindow(hwnd) != FALSE) win32::FitDialogLabels(hwnd);  // their texts are set now
+    if (::IsWindow(hwnd) != FALSE) {  // the labels' texts are set now
+      win32::SetLabelTabStops(hwnd, win32::GetDialogLayout().labelTabChars);
+      win32::FitDialogLabels(hwnd);
+    }
     return focusFirst;
   }
   if (message == WM_NCDESTROY) win32::ReleaseDialogPictures(hwnd);  // the controls are gone

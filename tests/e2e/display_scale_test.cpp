@@ -1,8 +1,10 @@
 // The wizard and its about box as drawn at the display scale of the prefix
-// (scripts/wintests.sh runs these at 96 DPI and again at 144 DPI, 150 %):
-// the artwork fills its frame, the file list's images and the title's font
-// are scaled, the mask of the images stays transparent, and every text is
-// the same as at 100 %.
+// (scripts/wintests.sh runs these at 96 DPI and again at 144 DPI, 150 %, and
+// 192 DPI, 200 %): the artwork fills its frame, the file list's images and
+// the title's font are scaled, the mask of the images stays transparent, and
+// every text is the same as at 100 %. Where the templates' bitmap font cannot
+// grow as far as the DPI (at 192 DPI), the dialogs are laid out in the
+// scalable "MS Shell Dlg" instead; below that, in the templates' own face.
 #include "tests/e2e/Packages.h"
 #include "tests/e2e/ScreenPixels.h"
 #include "tests/e2e/Texts.h"
@@ -13,6 +15,9 @@
 #include <commctrl.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -45,12 +50,46 @@ int BaseUnitFor(int units, int divisor, int pixels) {
   return 0;
 }
 
-// How the wizard is laid out: its DPI, its dialog base units (read from the
-// white page, 220 x 193 dialog units from 109, 0), and the scale of what the
-// program sizes in pixels: the smallest of the DPI's and the base units'
-// growth from 6 x 13 at 100 %, halves rounded down.
+constexpr char kTemplateFace[] = "MS Sans Serif";
+constexpr char kScalableFace[] = "MS Shell Dlg";
+
+// The dialog base units of an 8-point face at `dpi`, as the dialog manager
+// takes them: the average width of the 52 letters, rounded, and the cell height.
+std::pair<int, int> BaseUnitsOf(const char* face, int dpi) {
+  const HDC screen = GetDC(nullptr);
+  const HFONT font = CreateFontA(-MulDiv(8, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                 DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                 DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
+  const HGDIOBJ previous = SelectObject(screen, font);
+  TEXTMETRICA metrics{};
+  SIZE extent{};
+  GetTextMetricsA(screen, &metrics);
+  GetTextExtentPoint32A(screen, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &extent);
+  SelectObject(screen, previous);
+  DeleteObject(font);
+  ReleaseDC(nullptr, screen);
+  return {(extent.cx / 26 + 1) / 2, metrics.tmHeight};
+}
+
+// The face a dialog with these base units was laid out in (a font handle of
+// another process cannot be read here): the templates' where both faces have
+// the same base units (at 96 DPI), none where neither has them.
+std::string FaceOfBaseUnits(int baseX, int baseY, int dpi) {
+  const std::pair<int, int> units{baseX, baseY};
+  if (BaseUnitsOf(kTemplateFace, dpi) == units) return kTemplateFace;
+  if (BaseUnitsOf(kScalableFace, dpi) == units) return kScalableFace;
+  return "none of both";
+}
+
+// How the wizard is laid out: its DPI, its dialog face and base units (read
+// from the white page, 220 x 193 dialog units from 109, 0), and the scale of
+// what the program sizes in pixels: the smallest of the DPI's and the base
+// units' growth from 6 x 13 at 100 %, halves rounded down; the DPI's for the
+// scalable face when its base units are the DPI's to a pixel (its em is
+// whole pixels: 11 for 8 points at 96 DPI, 21 at 192).
 struct Layout {
   int dpi = 0;
+  std::string face;
   int baseX = 0;
   int baseY = 0;
 
@@ -62,12 +101,19 @@ struct Layout {
     const RECT page = RectIn(wizard, StaticOfType(wizard, SS_WHITERECT));
     layout.baseX = BaseUnitFor(220, 4, Width(page));
     layout.baseY = BaseUnitFor(193, 8, Height(page));
+    layout.face = FaceOfBaseUnits(layout.baseX, layout.baseY, layout.dpi);
     return layout;
+  }
+
+  bool ScalableAtTheDpi() const {
+    return face == kScalableFace && std::abs(baseX - MulDiv(6, dpi, 96)) <= 1 &&
+           std::abs(baseY - MulDiv(13, dpi, 96)) <= 1;
   }
 
   int Scale(int pixels) const {
     // The fractions dpi / 96, baseX / 6 and baseY / 13; the smallest wins.
     std::int64_t numerator = dpi, denominator = 96;
+    if (ScalableAtTheDpi()) return static_cast<int>((2 * pixels * numerator + 95) / 192);
     const auto take = [&](std::int64_t n, std::int64_t d) {
       if (n * denominator < numerator * d) numerator = n, denominator = d;
     };
@@ -78,8 +124,8 @@ struct Layout {
 };
 
 std::string Describe(const Layout& layout) {
-  return "at " + std::to_string(layout.dpi) + " DPI, base units " + std::to_string(layout.baseX) +
-         " x " + std::to_string(layout.baseY);
+  return "at " + std::to_string(layout.dpi) + " DPI, " + layout.face + ", base units " +
+         std::to_string(layout.baseX) + " x " + std::to_string(layout.baseY);
 }
 
 // What the list shows in the icon part of a row.
@@ -142,12 +188,23 @@ TEST_F(DisplayScaleTest, WelcomePageFillsItsFramesAndScalesTitleAndImages) {
   EXPECT_EQ(Height(page), Height(panel));
   EXPECT_EQ(line.top, panel.bottom);
 
-  // The list's images: 16 pixels at 100 %, 24 at 150 %; nothing magenta.
+  // The dialog face: the templates' own up to 150 %, where their bitmap
+  // font grows as far as the DPI; the scalable face at 200 %, where it stops.
+  if (layout.dpi <= 144) {
+    EXPECT_EQ(kTemplateFace, layout.face);
+  } else if (layout.dpi == 192) {
+    EXPECT_EQ(kScalableFace, layout.face);
+    EXPECT_TRUE(layout.ScalableAtTheDpi());
+  }
+
+  // The list's images: 16 pixels at 100 %, 24 at 150 %, 32 at 200 %; nothing magenta.
   int iconSize = 0;
   const Pixels icon = RowIcon(*wizard, 0, iconSize);
   EXPECT_EQ(layout.Scale(16), iconSize);
   if (layout.dpi == 144) {
     EXPECT_EQ(24, iconSize);
+  } else if (layout.dpi == 192) {
+    EXPECT_EQ(32, iconSize);
   }
   EXPECT_FALSE(ShowsColour(icon, kMagenta, 60));
 

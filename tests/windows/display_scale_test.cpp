@@ -3,6 +3,7 @@
 // reads them, pictures fitted to their frames, image lists with the mask
 // transparent (also when their images are scaled), and the artwork's versions.
 #include "platform/artwork.h"
+#include "platform/dialog_face.h"
 #include "platform/display.h"
 #include "platform/pixel_image.h"
 #include "platform/window.h"
@@ -11,10 +12,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/win32/artwork.h"
+#include "platform/win32/dialog_layout.h"
 #include "platform/win32/dialog_template.h"
+#include "platform/win32/label_tabs.h"
 #include "platform/win32/win32.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -61,6 +65,107 @@ TEST(DisplayScaleTemplates, FontsAndPicturesOfBothTemplates) {
   int first = 0;
   ASSERT_TRUE(win32::FirstDialogTemplate(first));
   EXPECT_TRUE(first == IDD_ABOUTBOX || first == IDD_TOLVANE_DIALOG) << first;
+}
+
+// What a dialog is made of: its children's ids, classes, texts and rectangles.
+struct Child {
+  int id = 0;
+  std::string className;
+  std::string text;
+  RECT rect{};
+};
+
+INT_PTR CALLBACK QuietDialog(HWND, UINT message, WPARAM, LPARAM) {
+  return message == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+std::vector<Child> Children(HWND dialog) {
+  std::vector<Child> children;
+  for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr;
+       child = ::GetWindow(child, GW_HWNDNEXT)) {
+    Child c;
+    c.id = ::GetDlgCtrlID(child);
+    char text[256] = {};
+    ::GetClassNameA(child, text, sizeof(text));
+    c.className = text;
+    ::GetWindowTextA(child, text, sizeof(text));
+    c.text = text;
+    ::GetWindowRect(child, &c.rect);
+    ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&c.rect), 2);
+    children.push_back(c);
+  }
+  return children;
+}
+
+std::string FaceOf(HWND dialog) {
+  LOGFONTA font{};
+  const auto handle = reinterpret_cast<HGDIOBJ>(::SendMessageA(dialog, WM_GETFONT, 0, 0));
+  if (handle == nullptr || ::GetObjectA(handle, sizeof(font), &font) == 0) return {};
+  return font.lfFaceName;
+}
+
+// The platform's dialog manager makes the same dialog from a copy of each
+// template in the scalable face, only in that face: at 96 DPI, where the
+// scalable face has the same base units, to the pixel.
+TEST(DisplayScaleTemplates, CopyInTheScalableFaceMakesTheSameDialog) {
+  for (const int templateId : {IDD_TOLVANE_DIALOG, IDD_ABOUTBOX}) {
+    SCOPED_TRACE(templateId);
+    const std::vector<std::uint8_t> bytes = TemplateBytes(templateId);
+    const std::vector<std::uint8_t> copy =
+        DialogTemplateWithFace(bytes.data(), bytes.size(), u"MS Shell Dlg");
+    ASSERT_FALSE(copy.empty());
+    const HWND own = ::CreateDialogParamA(win32::ResourceModule(), win32::ResourceName(templateId),
+                                          nullptr, &QuietDialog, 0);
+    const HWND scalable = ::CreateDialogIndirectParamA(
+        win32::ResourceModule(), reinterpret_cast<LPCDLGTEMPLATEA>(copy.data()), nullptr,
+        &QuietDialog, 0);
+    ASSERT_NE(nullptr, own);
+    ASSERT_NE(nullptr, scalable);
+    EXPECT_EQ("MS Sans Serif", FaceOf(own));
+    EXPECT_EQ("MS Shell Dlg", FaceOf(scalable));
+    char caption[128] = {}, copyCaption[128] = {};
+    ::GetWindowTextA(own, caption, sizeof(caption));
+    ::GetWindowTextA(scalable, copyCaption, sizeof(copyCaption));
+    EXPECT_STREQ(caption, copyCaption);
+    const std::vector<Child> expected = Children(own);
+    const std::vector<Child> made = Children(scalable);
+    ASSERT_EQ(expected.size(), made.size());
+    for (std::size_t i = 0; i < made.size(); ++i) {
+      SCOPED_TRACE(expected[i].text);
+      EXPECT_EQ(expected[i].id, made[i].id);
+      EXPECT_EQ(expected[i].className, made[i].className);
+      EXPECT_EQ(expected[i].text, made[i].text);
+      if (GetDisplayDpi() == kDefaultDpi) {
+        EXPECT_EQ(expected[i].rect.left, made[i].rect.left);
+        EXPECT_EQ(expected[i].rect.top, made[i].rect.top);
+        EXPECT_EQ(expected[i].rect.right, made[i].rect.right);
+        EXPECT_EQ(expected[i].rect.bottom, made[i].rect.bottom);
+      }
+    }
+    ::DestroyWindow(own);
+    ::DestroyWindow(scalable);
+  }
+}
+
+// The face the dialogs are laid out in, at the DPI of the prefix: the
+// templates' own where their bitmap font grows as far as the DPI (Wine's
+// 96- and 120-DPI sets reach 150 %), the scalable face beyond, at the DPI's
+// scale; and a dialog of the program is made in it.
+TEST(DisplayScaleTemplates, DialogsAreLaidOutInTheFaceThatGrowsWithTheDpi) {
+  const win32::DialogLayout& layout = win32::GetDialogLayout();
+  const int dpi = GetDisplayDpi();
+  if (dpi <= 144) {
+    EXPECT_EQ(L"", layout.layoutFace);
+  } else if (dpi == 192) {
+    EXPECT_EQ(L"MS Shell Dlg", layout.layoutFace);
+    EXPECT_EQ(2 * layout.scale.denominator, layout.scale.numerator);
+    EXPECT_EQ(32, ScaleForDisplay(16));
+  }
+  const HWND dialog = win32::CreateLaidOutDialog(IDD_ABOUTBOX, nullptr, &QuietDialog, 0);
+  ASSERT_NE(nullptr, dialog);
+  const std::wstring face = layout.layoutFace.empty() ? L"MS Sans Serif" : layout.layoutFace;
+  EXPECT_EQ(std::string(face.begin(), face.end()), FaceOf(dialog));
+  ::DestroyWindow(dialog);
 }
 
 TEST(DisplayScaleArtwork, EveryBitmapWithItsVersions) {
@@ -123,6 +228,7 @@ class PictureDialog : public CDialog {
   }
 
   std::vector<std::string> cutLabels;  // labels whose text needs more than their width
+  std::vector<std::string> overlaps;   // labels that reach into another text static
   RECT frame{};                        // the template's picture frame, in pixels of this dialog
   RECT control{};                      // the picture control, in the dialog's client area
   SIZE image{};                        // its bitmap
@@ -154,6 +260,7 @@ class PictureDialog : public CDialog {
 };
 
 void PictureDialog::LookAtLabels(HWND dialog) {
+  std::vector<std::pair<std::string, RECT>> texts;
   for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr;
        child = ::GetWindow(child, GW_HWNDNEXT)) {
     const LONG style = ::GetWindowLongA(child, GWL_STYLE);
@@ -172,13 +279,23 @@ void PictureDialog::LookAtLabels(HWND dialog) {
     UINT format = DT_CALCRECT | DT_LEFT | DT_EXPANDTABS | DT_WORDBREAK;
     if ((style & SS_NOPREFIX) != 0) format |= DT_NOPREFIX;
     if ((style & SS_CENTERIMAGE) != 0) format |= DT_SINGLELINE;
-    ::DrawTextA(dc, text, -1, &need, format);
+    win32::DrawLabelText(child, dc, text, need, format);
     ::SelectObject(dc, previous);
     ::ReleaseDC(child, dc);
     if (need.right > rect.right)
       cutLabels.push_back(std::string(text) + " needs " + std::to_string(need.right) + " of " +
                           std::to_string(rect.right));
+    RECT inDialog{};
+    ::GetWindowRect(child, &inDialog);
+    ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&inDialog), 2);
+    texts.emplace_back(text, inDialog);
   }
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    for (std::size_t j = i + 1; j < texts.size(); ++j) {
+      RECT both{};
+      if (::IntersectRect(&both, &texts[i].second, &texts[j].second) != FALSE)
+        overlaps.push_back(texts[i].first + " and " + texts[j].first);
+    }
 }
 
 TEST(DisplayScalePictures, PictureFillsItsFrameAtThePrefixDpi) {
@@ -198,13 +315,18 @@ TEST(DisplayScalePictures, PictureFillsItsFrameAtThePrefixDpi) {
 
 // Every plain label shows its whole text: at 150 % the about box's
 // "Version\t:" needs a little more than its frame (the tab stop grows with
-// the bitmap font's average character), and gets it.
+// the bitmap font's average character), and gets it; at 200 %, in the
+// scalable face, its colon stays clear of the value beside it. (The wizard's
+// hint and its check box's label share a place: one of them is hidden.)
 TEST(DisplayScaleLabels, PlainLabelsShowTheirWholeText) {
   for (const int templateId : {IDD_TOLVANE_DIALOG, IDD_ABOUTBOX}) {
     SCOPED_TRACE(templateId);
     PictureDialog dlg(templateId);
     EXPECT_EQ(kIdOk, dlg.DoModal());
     EXPECT_TRUE(dlg.cutLabels.empty()) << dlg.cutLabels.front();
+    if (templateId == IDD_ABOUTBOX) {
+      EXPECT_TRUE(dlg.overlaps.empty()) << dlg.overlaps.front();
+    }
   }
 }
 
