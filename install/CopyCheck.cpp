@@ -10,17 +10,6 @@ namespace {
 
 constexpr std::size_t kChunkSize = 1 << 20;
 
-// Fills buffer as far as the file allows; short only at its end.
-std::size_t ReadFull(CFileReader& file, char* buffer, std::size_t size) {
-  std::size_t filled = 0;
-  while (filled < size) {
-    const std::size_t got = file.Read(buffer + filled, size - filled);
-    if (got == 0) break;
-    filled += got;
-  }
-  return filled;
-}
-
 // Reads a whole file through read(buffer, size, failed) and compares it with
 // bytes, a chunk at a time.
 template <typename ReadChunk>
@@ -78,8 +67,8 @@ CopyCheck CompareFiles(const std::string& source, const std::string& destination
   thread_local const std::unique_ptr<char[]> left = std::make_unique<char[]>(kChunkSize);
   thread_local const std::unique_ptr<char[]> right = std::make_unique<char[]>(kChunkSize);
   for (;;) {
-    const std::size_t gotLeft = ReadFull(from, left.get(), kChunkSize);
-    const std::size_t gotRight = ReadFull(to, right.get(), kChunkSize);
+    const std::size_t gotLeft = from.ReadFull(left.get(), kChunkSize);
+    const std::size_t gotRight = to.ReadFull(right.get(), kChunkSize);
     if (from.Failed()) return CopyCheck::SourceUnreadable;
     if (to.Failed()) return CopyCheck::DestinationUnreadable;
     if (gotLeft != gotRight) return CopyCheck::SizeDiffers;

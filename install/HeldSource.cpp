@@ -13,17 +13,11 @@ bool CHeldSource::Hold(const std::string& path, const FileStamp& stamp) {
     m_capacity = size > 0 ? size : 1;
     m_bytes = std::make_unique<char[]>(m_capacity);
   }
-  std::size_t filled = 0;
-  for (;;) {
-    // One byte more than the stamp says, to see a file that grew.
-    char probe = 0;
-    char* into = filled < size ? m_bytes.get() + filled : &probe;
-    const std::size_t got = reader.Read(into, filled < size ? size - filled : 1);
-    if (got == 0) break;
-    filled += got;
-    if (filled > size) return false;
-  }
-  if (reader.Failed() || filled != size || GetFileStamp(path) != stamp) return false;
+  const std::size_t filled = reader.ReadFull(m_bytes.get(), size);
+  // One byte more than the stamp says would be a file that grew.
+  char probe = 0;
+  if (filled != size || reader.Read(&probe, 1) != 0) return false;
+  if (reader.Failed() || GetFileStamp(path) != stamp) return false;
   m_path = path;
   m_stamp = stamp;
   m_size = size;

@@ -9,3 +9,14 @@ void CFileReader::BeginOpen() {
   m_openError = FileOpenError::None;
   m_systemError = 0;
 }
+
+std::size_t CFileReader::ReadFull(void* buffer, std::size_t size) {
+  char* bytes = static_cast<char*>(buffer);
+  std::size_t filled = 0;
+  while (filled < size) {
+    const std::size_t got = Read(bytes + filled, size - filled);
+    if (got == 0) break;
+    filled += got;
+  }
+  return filled;
+}

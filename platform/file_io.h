@@ -45,6 +45,8 @@ class CFileReader {
   std::int64_t Size() const;
   // Reads up to size bytes; 0 at the end or on an error (see Failed).
   std::size_t Read(void* buffer, std::size_t size);
+  // Reads until buffer is full: short only at the file's end or on an error.
+  std::size_t ReadFull(void* buffer, std::size_t size);
   bool Failed() const { return m_bFailed; }
   void Close();
 
