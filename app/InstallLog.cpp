@@ -22,8 +22,24 @@ bool CInstallLog::Open(const std::string& path, LogFormat format, bool append) {
 }
 
 void CInstallLog::Line(const std::string& text) {
+  if (m_bHolding) {
+    m_held.push_back({LogTimestampNow(), text});
+    return;
+  }
+  Write(LogTimestampNow(), text);
+}
+
+void CInstallLog::Hold() { m_bHolding = true; }
+
+void CInstallLog::Release(const std::string& firstLine) {
+  m_bHolding = false;
+  Write(LogTimestampNow(), firstLine);
+  for (const HeldLine& held : m_held) Write(held.time, held.text);
+  m_held.clear();
+}
+
+void CInstallLog::Write(const std::string& time, const std::string& text) {
   WriteStdout(text + "\n");
-  const std::string time = LogTimestampNow();
   const std::string line =
       m_format == LogFormat::JsonLines
           ? "{\"time\":" + JsonQuote(time) + ",\"message\":" + JsonQuote(AnsiToUtf8(text)) + "}\n"

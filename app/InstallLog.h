@@ -7,6 +7,7 @@
 
 #include <ctime>
 #include <string>
+#include <vector>
 
 // "<folder>\Tolvane-YYYYMMDD-HHMMSS.log" for the local time given.
 std::string DefaultLogPath(const std::string& tempFolder, std::time_t when);
@@ -29,7 +30,22 @@ class CInstallLog {
   // True while every line has reached the file.
   bool Complete() const { return m_bComplete; }
 
+  // From now on lines wait, each with the time it was logged, until Release
+  // writes firstLine ahead of them: a line that belongs at the top can be
+  // known after lines that follow it.
+  void Hold();
+  void Release(const std::string& firstLine);
+  bool Holding() const { return m_bHolding; }
+
  private:
+  struct HeldLine {
+    std::string time;
+    std::string text;
+  };
+  void Write(const std::string& time, const std::string& text);
+
+  std::vector<HeldLine> m_held;
+  bool m_bHolding = false;
   CFileWriter m_file;
   std::string m_strPath;
   LogFormat m_format = LogFormat::Text;

@@ -18,6 +18,7 @@
 #include "kit/mbstring.h"
 #include "package/DescriptionCheck.h"
 #include "package/PackageIdentity.h"
+#include "package/PendingIdentity.h"
 #include "package/SectionLoader.h"
 #include "platform/console.h"
 #include "platform/crash.h"
@@ -147,7 +148,7 @@ class CUnattendedSetup {
     }
     m_log.Line(Plural(package.BifFiles().size(), "description file") + ", " +
                Plural(static_cast<std::size_t>(package.SectionCount()), "section"));
-    LogIdentity(package);
+    StartIdentity(package);
 
     const int setupResult = RunSetup(package, refused);
     const int launchResult = m_options.bLaunchTool ? LaunchTool() : kExitOk;
@@ -192,7 +193,9 @@ class CUnattendedSetup {
         ++steps[outcome.result];
         LogStep(outcome);
       }
+      LogIdentityOnceKnown(false);
     }
+    LogIdentityOnceKnown(true);
     const bool allInstalled = LogFiles(run.Verdicts());
     // Only a package installed whole is kept, and only a kept package gets
     // its receipts.
@@ -250,15 +253,25 @@ class CUnattendedSetup {
   }
 
   // Which package this is, whatever folder it was unpacked to: support staff
-  // match it with the package they shipped.
-  void LogIdentity(const CLoadedPackage& package) {
-    m_identity =
-        ComputePackageIdentity(package.Folder(), package.BifFiles(), package.Descriptions());
+  // match it with the package they shipped. It is hashed while the install
+  // goes on; the lines logged meanwhile wait, so that it still comes first.
+  void StartIdentity(const CLoadedPackage& package) {
+    m_pendingIdentity.emplace(
+        PackageIdentityFiles(package.Folder(), package.BifFiles(), package.Descriptions()));
+    m_log.Hold();
+  }
+
+  // Logs the identity ahead of the lines that waited for it, once it is
+  // known (or at once, waiting for it, when wait is true).
+  void LogIdentityOnceKnown(bool wait) {
+    if (!m_pendingIdentity || !m_log.Holding()) return;
+    if (!wait && !m_pendingIdentity->Ready()) return;
+    m_identity = m_pendingIdentity->Wait();
     const std::optional<PackageIdentity>& identity = m_identity;
-    m_log.Line(identity ? "Package identity: SHA-256 " + identity->Hex() + " (" +
-                              Plural(identity->files.size(), "file") + ")"
-                        : std::string("Package identity: unknown (a file of the package cannot "
-                                      "be read)"));
+    m_log.Release(identity ? "Package identity: SHA-256 " + identity->Hex() + " (" +
+                                 Plural(identity->files.size(), "file") + ")"
+                           : std::string("Package identity: unknown (a file of the package "
+                                         "cannot be read)"));
   }
 
   // The package's description files that are refused before any reading,
@@ -360,6 +373,7 @@ class CUnattendedSetup {
   }
 
   int Finish(int result) {
+    LogIdentityOnceKnown(true);
     // A log that lost lines is a failed step of its own.
     if (result == kExitOk && !m_log.Complete()) result = kExitLogFailed;
     m_log.Line("Exit code " + std::to_string(result));
@@ -371,6 +385,7 @@ class CUnattendedSetup {
   const UnattendedOptions& m_options;
   CInstallLog m_log;
   UpdateTools m_tools;
+  std::optional<CPendingIdentity> m_pendingIdentity;
   std::optional<PackageIdentity> m_identity;  // of the package, as logged
   std::string m_strPackageDir;
   std::vector<std::string> m_roots;

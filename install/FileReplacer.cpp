@@ -7,11 +7,15 @@
 #include "platform/file_ops.h"
 #include "platform/files.h"
 
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
 
 constexpr std::size_t kCopyChunk = 1 << 20;
+// Below this, starting a thread per root costs more than the copies take.
+constexpr std::size_t kCopySideBySideFrom = std::size_t{1} << 20;
 
 bool IsSeparator(char ch) { return ch == '\\'; }
 
@@ -221,12 +225,29 @@ std::optional<ReplaceResult> CFileReplacer::OpenTemporary(Pending& pending) {
 }
 
 void CFileReplacer::CopyHeld(std::vector<Pending*>& open, std::uint64_t writeTime) {
-  for (Pending* pending : open) {
+  const auto copyOne = [this, writeTime](Pending* pending) {
     pending->result = WriteHeld(*pending, writeTime);
-    if (!pending->result.Succeeded()) continue;
+    if (!pending->result.Succeeded()) return;
     if (m_afterCopy) m_afterCopy(pending->temporary);
     pending->result = CheckHeld(*pending);
+  };
+  // Each root's copy has a file of its own and only reads the held bytes, so
+  // the copies of a large file are made side by side, one thread per root:
+  // writing and reading back is most of an install's time, and it keeps one
+  // processor busy per copy.
+  std::vector<std::thread> helpers;
+  std::size_t first = 0;  // the first copy no helper took
+  if (m_heldSource.Size() >= kCopySideBySideFrom && open.size() > 1) {
+    first = 1;
+    try {
+      for (; first < open.size(); ++first) helpers.emplace_back(copyOne, open[first]);
+    } catch (const std::system_error&) {
+      // The copies no thread took are made here, one after another.
+    }
+    copyOne(open.front());
   }
+  for (std::size_t i = first; i < open.size(); ++i) copyOne(open[i]);
+  for (std::thread& helper : helpers) helper.join();
 }
 
 void CFileReplacer::CopyStreamed(std::vector<Pending*>& open, const std::string& source,

@@ -43,7 +43,8 @@ std::vector<std::string> PackageIdentityFiles(const std::string& packageDir,
   return files;
 }
 
-std::optional<PackageIdentity> ComputePackageIdentity(const std::vector<std::string>& files) {
+std::optional<PackageIdentity> ComputePackageIdentity(const std::vector<std::string>& files,
+                                                      std::size_t threads) {
   // Hashing is most of an identity's time, and one file does not depend on
   // another: several threads take the files in turn.
   std::vector<std::optional<PackageIdentityEntry>> entries(files.size());
@@ -63,16 +64,17 @@ std::optional<PackageIdentity> ComputePackageIdentity(const std::vector<std::str
                                         digest->sha256, stamp};
     }
   };
+  if (threads == 0) threads = HashingThreads();
   const std::size_t helpers =
-      files.size() > 1 ? std::min<std::size_t>(HashingThreads(), files.size()) - 1 : 0;
-  std::vector<std::thread> threads;
+      files.size() > 1 ? std::min<std::size_t>(threads, files.size()) - 1 : 0;
+  std::vector<std::thread> started;
   try {
-    while (threads.size() < helpers) threads.emplace_back(hashFiles);
+    while (started.size() < helpers) started.emplace_back(hashFiles);
   } catch (const std::system_error&) {
     // Fewer threads (or this one alone) hash the rest.
   }
   hashFiles();
-  for (std::thread& thread : threads) thread.join();
+  for (std::thread& thread : started) thread.join();
   if (unreadable) return std::nullopt;
 
   PackageIdentity identity;

@@ -55,7 +55,9 @@ std::vector<std::string> PackageIdentityFiles(const std::string& packageDir,
                                               const std::vector<DescriptionFiles>& descriptions);
 
 // The identity of those files; nullopt when one of them cannot be read.
-std::optional<PackageIdentity> ComputePackageIdentity(const std::vector<std::string>& files);
+// threads: how many hash at once; 0 for as many as the processor runs.
+std::optional<PackageIdentity> ComputePackageIdentity(const std::vector<std::string>& files,
+                                                      std::size_t threads = 0);
 
 // Both steps at once.
 std::optional<PackageIdentity> ComputePackageIdentity(

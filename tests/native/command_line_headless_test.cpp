@@ -4,6 +4,7 @@
 // support staff can read.
 #include "app/CommandLine.h"
 #include "app/InstallLock.h"
+#include "app/InstallLog.h"
 #include "app/LogPlacement.h"
 #include "app/LogTime.h"
 #include "app/Unattended.h"
@@ -300,7 +301,46 @@ TEST_F(CommandLineTest, LogOpensWithVersionUserRootsAndTheirOrigins) {
   const std::optional<PackageIdentity> identity =
       ComputePackageIdentity({Win("FWSetup\\a.bif"), Win("FWSetup\\a.hex")});
   ASSERT_TRUE(identity);
-  EXPECT_TRUE(Holds(log, "Package identity: SHA-256 " + identity->Hex() + " (2 files)"));
+  // It is hashed while the files are copied, yet logged ahead of them.
+  ASSERT_GE(log.size(), 12u);
+  EXPECT_EQ("1 description file, 1 section", log[9]);
+  EXPECT_EQ("Package identity: SHA-256 " + identity->Hex() + " (2 files)", log[10]);
+  EXPECT_TRUE(StartsWith(log[11], "installed  [X] description a.bif")) << log[11];
+}
+
+// Lines logged while the log holds them wait, with the times they were
+// logged, behind the line that releases them; later lines follow at once.
+TEST_F(CommandLineTest, HeldLogLinesFollowTheLineThatReleasesThemWithTheirOwnTimes) {
+  CInstallLog log;
+  ASSERT_TRUE(log.Open(Win("held.log")));
+  ::testing::internal::CaptureStdout();
+  log.Line("before");
+  log.Hold();
+  log.Line("held 1");
+  log.Line("held 2");
+  const std::string whileHeld = temp_->ReadFile("held.log");
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  log.Release("first");
+  log.Line("after");
+  const std::string console = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ("before\nfirst\nheld 1\nheld 2\nafter\n", console);
+  std::vector<std::string> unstamped;
+  EXPECT_EQ(std::vector<std::string>({"before"}), LogLinesWithoutStamps(whileHeld, unstamped));
+  EXPECT_EQ(std::vector<std::string>({"before", "first", "held 1", "held 2", "after"}),
+            LogLines("held.log"));
+  // Stamps sort as their times do: the held lines keep theirs, earlier than
+  // the releasing line's.
+  const std::string text = temp_->ReadFile("held.log");
+  std::vector<std::string> stamps;
+  for (std::string::size_type at = 0; at < text.size();) {
+    stamps.push_back(text.substr(at, kLogStampLength));
+    at = text.find('\n', at);
+    at = at == std::string::npos ? text.size() : at + 1;
+  }
+  ASSERT_EQ(5u, stamps.size());
+  EXPECT_LT(stamps[2], stamps[1]);
+  EXPECT_LE(stamps[2], stamps[3]);
+  EXPECT_LE(stamps[1], stamps[4]);
 }
 
 // {"time":"<stamp>","message":"<a JSON string's content>"}

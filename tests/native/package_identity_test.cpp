@@ -2,6 +2,7 @@
 // same package gives the same identity wherever it lies, and any change of a
 // file that Setup installs gives another.
 #include "package/PackageIdentity.h"
+#include "package/PendingIdentity.h"
 
 #include "tests/support/TempFolder.h"
 
@@ -51,6 +52,28 @@ TEST_F(PackageIdentityTest, IsTheDocumentedDigestOfNamesSizesAndContents) {
   ASSERT_EQ(3u, identity->files.size());
   EXPECT_EQ("A.BIF", identity->files[0].name);
   EXPECT_EQ(10, identity->files[1].size);
+}
+
+// Hashed on a thread of its own, alone, it is the same identity; a file
+// that cannot be read leaves it unknown there too.
+TEST_F(PackageIdentityTest, HashedAlongsideTheInstallItIsTheSame) {
+  WritePackage("pkg");
+  const std::vector<std::string> files = PackageIdentityFiles(
+      dir_.WinPath("pkg"), {dir_.WinPath("pkg") + "\\a.bif"}, Descriptions("pkg"));
+  const std::optional<PackageIdentity> here = ComputePackageIdentity(files);
+  ASSERT_TRUE(here);
+  CPendingIdentity pending(files);
+  const std::optional<PackageIdentity>& alongside = pending.Wait();
+  EXPECT_TRUE(pending.Ready());
+  ASSERT_TRUE(alongside);
+  EXPECT_EQ(here->Hex(), alongside->Hex());
+  ASSERT_TRUE(ComputePackageIdentity(files, 1));
+  EXPECT_EQ(here->Hex(), ComputePackageIdentity(files, 1)->Hex());
+
+  std::vector<std::string> withMissing = files;
+  withMissing.push_back(dir_.WinPath("pkg") + "\\gone.hex");
+  CPendingIdentity unreadable(withMissing);
+  EXPECT_FALSE(unreadable.Wait());
 }
 
 // A run reuses the identity it logged for its receipts only while no file
