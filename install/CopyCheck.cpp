@@ -8,7 +8,10 @@
 
 namespace {
 
-constexpr std::size_t kChunkSize = 1 << 20;
+// Small enough to stay in the processor's cache between the read and the
+// comparison, and for a thread that checks one copy to take little fresh
+// memory.
+constexpr std::size_t kChunkSize = 1 << 16;
 
 // Reads a whole file through read(buffer, size, failed) and compares it with
 // bytes, a chunk at a time.
