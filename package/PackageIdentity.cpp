@@ -43,42 +43,28 @@ std::vector<std::string> PackageIdentityFiles(const std::string& packageDir,
   return files;
 }
 
-std::optional<PackageIdentity> ComputePackageIdentity(const std::vector<std::string>& files,
-                                                      std::size_t threads) {
-  // Hashing is most of an identity's time, and one file does not depend on
-  // another: several threads take the files in turn.
-  std::vector<std::optional<PackageIdentityEntry>> entries(files.size());
-  std::atomic<std::size_t> next{0};
-  std::atomic<bool> unreadable{false};
-  const auto hashFiles = [&] {
-    for (std::size_t i = next++; i < files.size() && !unreadable; i = next++) {
-      const std::string& path = files[i];
-      std::optional<FileStamp> stamp = GetFileStamp(path);
-      const std::optional<FileDigest> digest = DigestOfFile(path);
-      if (!digest) {
-        unreadable = true;
-        return;
-      }
-      if (stamp != GetFileStamp(path)) stamp.reset();
-      entries[i] = PackageIdentityEntry{PackageIdentityName(path), path, digest->size,
-                                        digest->sha256, stamp};
-    }
-  };
-  if (threads == 0) threads = HashingThreads();
-  const std::size_t helpers =
-      files.size() > 1 ? std::min<std::size_t>(threads, files.size()) - 1 : 0;
-  std::vector<std::thread> started;
-  try {
-    while (started.size() < helpers) started.emplace_back(hashFiles);
-  } catch (const std::system_error&) {
-    // Fewer threads (or this one alone) hash the rest.
-  }
-  hashFiles();
-  for (std::thread& thread : started) thread.join();
-  if (unreadable) return std::nullopt;
+CIdentityHashing::CIdentityHashing(std::vector<std::string> files)
+    : m_files(std::move(files)), m_entries(m_files.size()) {}
 
+void CIdentityHashing::HashFiles() {
+  for (std::size_t i = m_next++; i < m_files.size() && !m_unreadable; i = m_next++) {
+    const std::string& path = m_files[i];
+    std::optional<FileStamp> stamp = GetFileStamp(path);
+    const std::optional<FileDigest> digest = DigestOfFile(path);
+    if (!digest) {
+      m_unreadable = true;
+      return;
+    }
+    if (stamp != GetFileStamp(path)) stamp.reset();
+    m_entries[i] =
+        PackageIdentityEntry{PackageIdentityName(path), path, digest->size, digest->sha256, stamp};
+  }
+}
+
+std::optional<PackageIdentity> CIdentityHashing::Result() {
+  if (m_unreadable) return std::nullopt;
   PackageIdentity identity;
-  for (std::optional<PackageIdentityEntry>& entry : entries)
+  for (std::optional<PackageIdentityEntry>& entry : m_entries)
     identity.files.push_back(std::move(*entry));
   std::sort(
       identity.files.begin(), identity.files.end(),
@@ -90,6 +76,23 @@ std::optional<PackageIdentity> ComputePackageIdentity(const std::vector<std::str
   }
   identity.digest = hasher.Finish();
   return identity;
+}
+
+std::optional<PackageIdentity> ComputePackageIdentity(const std::vector<std::string>& files,
+                                                      std::size_t threads) {
+  CIdentityHashing hashing(files);
+  if (threads == 0) threads = HashingThreads();
+  const std::size_t helpers =
+      files.size() > 1 ? std::min<std::size_t>(threads, files.size()) - 1 : 0;
+  std::vector<std::thread> started;
+  try {
+    while (started.size() < helpers) started.emplace_back([&hashing] { hashing.HashFiles(); });
+  } catch (const std::system_error&) {
+    // Fewer threads (or this one alone) hash the rest.
+  }
+  hashing.HashFiles();
+  for (std::thread& thread : started) thread.join();
+  return hashing.Result();
 }
 
 std::optional<PackageIdentity> ComputePackageIdentity(

@@ -17,6 +17,8 @@
 #include "kit/Sha256.h"
 #include "platform/file_ops.h"
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -53,6 +55,28 @@ std::string PackageIdentityName(const std::string& path);
 std::vector<std::string> PackageIdentityFiles(const std::string& packageDir,
                                               const std::vector<std::string>& bifFiles,
                                               const std::vector<DescriptionFiles>& descriptions);
+
+// Hashing is most of an identity's time, and one file does not depend on
+// another: every thread that takes part in hashing a package's files takes
+// the next file not yet taken, until none is left.
+class CIdentityHashing {
+ public:
+  explicit CIdentityHashing(std::vector<std::string> files);
+  CIdentityHashing(const CIdentityHashing&) = delete;
+  CIdentityHashing& operator=(const CIdentityHashing&) = delete;
+
+  // Hashes files until none is left; any number of threads at once.
+  void HashFiles();
+  // The identity, once every HashFiles call has returned; nullopt when a
+  // file cannot be read.
+  std::optional<PackageIdentity> Result();
+
+ private:
+  std::vector<std::string> m_files;
+  std::vector<std::optional<PackageIdentityEntry>> m_entries;
+  std::atomic<std::size_t> m_next{0};
+  std::atomic<bool> m_unreadable{false};
+};
 
 // The identity of those files; nullopt when one of them cannot be read.
 // threads: how many hash at once; 0 for as many as the processor runs.

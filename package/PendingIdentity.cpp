@@ -2,20 +2,14 @@
 
 #include <system_error>
 
-namespace {
-// One thread hashes: the install's copies keep the other processors busy.
-constexpr std::size_t kHashingThreads = 1;
-}  // namespace
-
-CPendingIdentity::CPendingIdentity(std::vector<std::string> files) : m_files(std::move(files)) {
-  const auto hash = [this] {
-    m_identity = ComputePackageIdentity(m_files, kHashingThreads);
-    m_ready.store(true, std::memory_order_release);
-  };
+CPendingIdentity::CPendingIdentity(std::vector<std::string> files) : m_hashing(std::move(files)) {
   try {
-    m_thread = std::thread(hash);
+    m_thread = std::thread([this] {
+      m_hashing.HashFiles();
+      m_ready.store(true, std::memory_order_release);
+    });
   } catch (const std::system_error&) {
-    hash();
+    Wait();
   }
 }
 
@@ -24,6 +18,13 @@ CPendingIdentity::~CPendingIdentity() {
 }
 
 const std::optional<PackageIdentity>& CPendingIdentity::Wait() {
-  if (m_thread.joinable()) m_thread.join();
+  if (!m_known) {
+    // The install has nothing else to do: it takes part in the hashing.
+    m_hashing.HashFiles();
+    if (m_thread.joinable()) m_thread.join();
+    m_identity = m_hashing.Result();
+    m_known = true;
+    m_ready.store(true, std::memory_order_release);
+  }
   return m_identity;
 }

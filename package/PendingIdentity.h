@@ -22,13 +22,14 @@ class CPendingIdentity {
 
   // True once the identity is known, without waiting.
   bool Ready() const { return m_ready.load(std::memory_order_acquire); }
-  // The identity (nullopt when a file of the package cannot be read), after
-  // waiting for it if need be.
+  // The identity (nullopt when a file of the package cannot be read). A
+  // caller that has to wait for it hashes the files left meanwhile.
   const std::optional<PackageIdentity>& Wait();
 
  private:
-  std::vector<std::string> m_files;
-  std::optional<PackageIdentity> m_identity;
+  CIdentityHashing m_hashing;
   std::atomic<bool> m_ready{false};
+  std::optional<PackageIdentity> m_identity;  // once Wait has returned
+  bool m_known = false;
   std::thread m_thread;
 };
