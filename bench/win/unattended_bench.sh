@@ -63,7 +63,10 @@ timed() {
   return $status
 }
 declare -a timesA timesB timesR timesV timesVR timesD
-for ((r = 0; r < rounds; ++r)); do
+# One more round than asked, first, as a warm-up that is not counted: the
+# package was only just written, and both sides ran several times slower in
+# it than in any later round.
+for ((r = -1; r < rounds; ++r)); do
   # Each side deletes its own last copies just before it runs, so that
   # freeing them costs each side alike.
   rm -rf "$work/Root1" "$work/Root2"
@@ -91,6 +94,9 @@ for ((r = 0; r < rounds; ++r)); do
   timesD+=("$elapsed")
 done
 [[ $(find "$work/X1" -name '*.hex' | wc -l) -eq $files ]] || { echo "xcopy copied too little" >&2; exit 1; }
+warmup="A ${timesA[0]} ms, B ${timesB[0]} ms"
+timesA=("${timesA[@]:1}") timesB=("${timesB[@]:1}") timesR=("${timesR[@]:1}")
+timesV=("${timesV[@]:1}") timesVR=("${timesVR[@]:1}") timesD=("${timesD[@]:1}")
 
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
 ratios=()
@@ -105,7 +111,7 @@ for ((r = 0; r < rounds; ++r)); do
   ratios+=("$(awk -v a="${timesA[r]}" -v b="${timesB[r]}" 'BEGIN {printf "%.3f", a/b}')")
   rerun+=("$(awk -v a="${timesR[r]}" -v b="${timesA[r]}" 'BEGIN {printf "%.3f", a/b}')")
 done
-echo "package: $files description files, one section each, $megabytes MB per firmware file; 2 roots; $rounds rounds"
+echo "package: $files description files, one section each, $megabytes MB per firmware file; 2 roots; $rounds rounds after a warm-up round ($warmup)"
 echo "A  Tolvane.exe /S (first run)   median $(median "${timesA[@]}") ms   (${timesA[*]})"
 echo "B  xcopy, two folders           median $(median "${timesB[@]}") ms   (${timesB[*]})"
 echo "R  Tolvane.exe /S (re-run)      median $(median "${timesR[@]}") ms   (${timesR[*]})"
