@@ -14,7 +14,8 @@
 namespace {
 
 constexpr std::size_t kCopyChunk = 1 << 20;
-// Below this, starting a thread per root costs more than the copies take.
+// Description files (a few hundred bytes) are copied one root after another;
+// firmware images of a megabyte and more gained from a thread per root.
 constexpr std::size_t kCopySideBySideFrom = std::size_t{1} << 20;
 
 bool IsSeparator(char ch) { return ch == '\\'; }

@@ -78,12 +78,10 @@ std::optional<PackageIdentity> CIdentityHashing::Result() {
   return identity;
 }
 
-std::optional<PackageIdentity> ComputePackageIdentity(const std::vector<std::string>& files,
-                                                      std::size_t threads) {
+std::optional<PackageIdentity> ComputePackageIdentity(const std::vector<std::string>& files) {
   CIdentityHashing hashing(files);
-  if (threads == 0) threads = HashingThreads();
   const std::size_t helpers =
-      files.size() > 1 ? std::min<std::size_t>(threads, files.size()) - 1 : 0;
+      files.size() > 1 ? std::min<std::size_t>(HashingThreads(), files.size()) - 1 : 0;
   std::vector<std::thread> started;
   try {
     while (started.size() < helpers) started.emplace_back([&hashing] { hashing.HashFiles(); });

@@ -79,9 +79,7 @@ class CIdentityHashing {
 };
 
 // The identity of those files; nullopt when one of them cannot be read.
-// threads: how many hash at once; 0 for as many as the processor runs.
-std::optional<PackageIdentity> ComputePackageIdentity(const std::vector<std::string>& files,
-                                                      std::size_t threads = 0);
+std::optional<PackageIdentity> ComputePackageIdentity(const std::vector<std::string>& files);
 
 // Both steps at once.
 std::optional<PackageIdentity> ComputePackageIdentity(

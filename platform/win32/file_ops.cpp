@@ -256,9 +256,9 @@ int CNewFile::Write(const void* data, std::size_t size) {
   // 64 KB per call, as the system's own copy writes. Under Wine on Linux a
   // larger call makes the kernel take larger blocks of fresh memory for the
   // file's cache, which a virtual machine may have handed back to its host:
-  // a megabyte per call made 2 GB of copies take 1.6 to 2.6 times as long
-  // as this, and one call per 10 MB file five to eight times as long. On Windows the
-  // pieces cost nothing that shows.
+  // a megabyte per call made 2 GB of copies take 1.6 to 2.6 times as long as
+  // this, and one call per 10 MB file five to eight times as long. On Windows
+  // the pieces cost nothing that shows.
   constexpr std::size_t kPiece = std::size_t{1} << 16;
   while (size > 0) {
     const DWORD chunk = static_cast<DWORD>(size > kPiece ? kPiece : size);

@@ -54,7 +54,7 @@ TEST_F(PackageIdentityTest, IsTheDocumentedDigestOfNamesSizesAndContents) {
   EXPECT_EQ(10, identity->files[1].size);
 }
 
-// Hashed on a thread of its own, alone, it is the same identity; a file
+// Hashed on a thread of its own beside the install, it is the same identity; a file
 // that cannot be read leaves it unknown there too.
 TEST_F(PackageIdentityTest, HashedAlongsideTheInstallItIsTheSame) {
   WritePackage("pkg");
@@ -67,8 +67,6 @@ TEST_F(PackageIdentityTest, HashedAlongsideTheInstallItIsTheSame) {
   EXPECT_TRUE(pending.Ready());
   ASSERT_TRUE(alongside);
   EXPECT_EQ(here->Hex(), alongside->Hex());
-  ASSERT_TRUE(ComputePackageIdentity(files, 1));
-  EXPECT_EQ(here->Hex(), ComputePackageIdentity(files, 1)->Hex());
 
   std::vector<std::string> withMissing = files;
   withMissing.push_back(dir_.WinPath("pkg") + "\\gone.hex");
