@@ -1,6 +1,10 @@
 #include "tests/e2e/ScreenPixels.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -119,4 +123,32 @@ bool ShowsColour(const Pixels& pixels, COLORREF colour, int tolerance) {
       return true;
   }
   return false;
+}
+
+std::string DescribeCapture(HWND window, const RECT& rect, const Pixels& pixels) {
+  RECT onScreen = rect;
+  MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&onScreen), 2);
+  const POINT centre{(onScreen.left + onScreen.right) / 2, (onScreen.top + onScreen.bottom) / 2};
+  const HWND shown = WindowFromPoint(centre);
+  const bool same = shown != nullptr && GetAncestor(shown, GA_ROOT) == GetAncestor(window, GA_ROOT);
+  char classOfShown[64] = "";
+  if (shown != nullptr) GetClassNameA(shown, classOfShown, sizeof(classOfShown));
+  std::map<COLORREF, int> counts;
+  for (const COLORREF c : pixels.colours) ++counts[c];
+  std::vector<std::pair<int, COLORREF>> commonest;
+  for (const auto& [colour, count] : counts) commonest.emplace_back(count, colour);
+  std::sort(commonest.rbegin(), commonest.rend());
+  char line[160];
+  std::snprintf(line, sizeof(line),
+                "(%ld, %ld)-(%ld, %ld) on the screen; there: %s%s; colours:", onScreen.left,
+                onScreen.top, onScreen.right, onScreen.bottom,
+                same ? "a control of the same window, " : "another window, ", classOfShown);
+  std::string text = line;
+  for (std::size_t i = 0; i < commonest.size() && i < 5; ++i) {
+    const COLORREF c = commonest[i].second;
+    std::snprintf(line, sizeof(line), " %02X%02X%02X x %d", GetRValue(c), GetGValue(c),
+                  GetBValue(c), commonest[i].first);
+    text += line;
+  }
+  return text;
 }

@@ -30,3 +30,7 @@ int FirstLineInkHeight(const Pixels& pixels);
 
 // Whether any pixel is exactly this colour, or close to it.
 bool ShowsColour(const Pixels& pixels, COLORREF colour, int tolerance = 0);
+
+// For a failure message: the rectangle on the screen, the window the screen
+// shows at its centre, and the commonest colours captured there.
+std::string DescribeCapture(HWND window, const RECT& rect, const Pixels& pixels);

@@ -15,6 +15,7 @@
 #include <commctrl.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -137,14 +138,32 @@ Pixels RowIcon(const WizardDriver& wizard, int row, int& size) {
 }
 
 // The same, once the row shows the colour: the list paints on its own
-// thread's time, so the screen may still hold the row before its image.
-// Gives up after a few seconds and returns what the row shows then.
+// thread's time, so the screen may still hold the row before its image. If
+// the colour has not come after two seconds, the list is asked once to paint
+// again (and stderr says so); after five, gives up and returns what the row
+// shows then. `captured` says where that was and what it held, for a failure.
 Pixels RowIconShowing(const WizardDriver& wizard, int row, COLORREF colour, int tolerance,
-                      int& size) {
+                      int& size, std::string& captured) {
+  const HWND list = wizard.Item(IDC_LIST_FILES);
   const DWORD start = GetTickCount();
+  bool repainted = false;
   for (;;) {
-    Pixels icon = RowIcon(wizard, row, size);
-    if (ShowsColour(icon, colour, tolerance) || GetTickCount() - start > 5000) return icon;
+    RECT icon{};
+    EXPECT_TRUE(wizard.ListItemRect(row, LVIR_ICON, icon));
+    size = Width(icon);
+    Pixels pixels = CaptureClientRect(list, icon);
+    const DWORD waited = GetTickCount() - start;
+    const bool shows = ShowsColour(pixels, colour, tolerance);
+    if (shows || waited > 5000) {
+      if (shows && repainted)
+        std::fprintf(stderr, "row %d showed its image only after a repaint\n", row);
+      captured = DescribeCapture(list, icon, pixels);
+      return pixels;
+    }
+    if (!repainted && waited > 2000) {
+      InvalidateRect(list, nullptr, TRUE);
+      repainted = true;
+    }
     Sleep(50);
   }
 }
@@ -239,9 +258,10 @@ TEST_F(DisplayScaleTest, WarningAndTickImagesKeepTheirMaskTransparent) {
   SCOPED_TRACE(Describe(layout));
   ASSERT_EQ(kImageWarning, wizard->ListRows().at(4).image);
   int iconSize = 0;
-  const Pixels warning = RowIconShowing(*wizard, 4, RGB(255, 255, 0), 40, iconSize);
+  std::string captured;
+  const Pixels warning = RowIconShowing(*wizard, 4, RGB(255, 255, 0), 40, iconSize, captured);
   EXPECT_EQ(layout.Scale(16), iconSize);
-  EXPECT_TRUE(ShowsColour(warning, RGB(255, 255, 0), 40)) << "no yellow triangle";
+  EXPECT_TRUE(ShowsColour(warning, RGB(255, 255, 0), 40)) << "no yellow triangle at " << captured;
   EXPECT_FALSE(ShowsColour(warning, kMagenta, 60));
   EXPECT_EQ(text::kNoTool, wizard->ListRows().at(4).text);
   ASSERT_NO_FATAL_FAILURE(PressFinish());
@@ -257,10 +277,11 @@ TEST_F(DisplayScaleTest, FinishPageTicksKeepTheirMaskTransparent) {
   EXPECT_EQ(text::kLaunchKbr, wizard->ItemText(IDC_STATIC_LAUNCH));
   EXPECT_EQ(text::kFinish, wizard->ItemText(IDCANCEL));
   int iconSize = 0;
-  const Pixels tick = RowIconShowing(*wizard, 0, RGB(0, 255, 0), 60, iconSize);
+  std::string captured;
+  const Pixels tick = RowIconShowing(*wizard, 0, RGB(0, 255, 0), 60, iconSize, captured);
   ASSERT_EQ(kImageInstalled, wizard->ListRows().at(0).image);
   EXPECT_EQ(layout.Scale(16), iconSize);
-  EXPECT_TRUE(ShowsColour(tick, RGB(0, 255, 0), 60)) << "no green tick";
+  EXPECT_TRUE(ShowsColour(tick, RGB(0, 255, 0), 60)) << "no green tick at " << captured;
   EXPECT_FALSE(ShowsColour(tick, kMagenta, 60));
   // Finish with the box cleared: the stand-in is not started.
   SendTimed(wizard->Item(IDC_CHECK_LAUNCH), BM_SETCHECK, BST_UNCHECKED, 0);
