@@ -81,7 +81,13 @@ std::string SourceUnreadable(const std::string& path) {
 }  // namespace
 
 std::string DestinationBlockage(const std::string& destination) {
+  return DestinationBlockage(destination, {});
+}
+
+std::string DestinationBlockage(const std::string& destination,
+                                const std::set<std::string>& knownFolders) {
   for (const std::string& folder : FolderChain(FolderOf(destination))) {
+    if (knownFolders.count(folder) > 0) continue;
     if (PathExists(folder) && !PathIsDirectory(folder))
       return folder + " is a file, where a folder is needed";
   }
@@ -99,15 +105,19 @@ std::vector<std::string> CFileReplacer::TakeRemovedLeftovers() {
 
 std::string CFileReplacer::MakeFolders(const std::string& folder) {
   for (const std::string& step : FolderChain(folder)) {
-    if (PathIsDirectory(step)) continue;
-    if (m_guard != nullptr) {
-      if (std::string refused = m_guard->BeforeMakeFolder(step); !refused.empty()) return refused;
+    if (m_knownFolders.count(step) > 0) continue;
+    if (!PathIsDirectory(step)) {
+      if (m_guard != nullptr) {
+        if (std::string refused = m_guard->BeforeMakeFolder(step); !refused.empty()) return refused;
+      }
+      if (const int error = CreateOneFolder(step)) {
+        if (PathExists(step) && !PathIsDirectory(step))
+          return step + " is a file, where a folder is needed";
+        return Because("cannot make the folder " + step, error);
+      }
+      m_madeFolders.insert(step);
     }
-    if (const int error = CreateOneFolder(step)) {
-      if (PathExists(step) && !PathIsDirectory(step))
-        return step + " is a file, where a folder is needed";
-      return Because("cannot make the folder " + step, error);
-    }
+    m_knownFolders.insert(step);
   }
   return "";
 }
@@ -178,12 +188,16 @@ ReplaceResult CFileReplacer::CheckHeld(Pending& pending) const {
 std::optional<ReplaceResult> CFileReplacer::Prepare(const std::string& destination) {
   const std::string folder = FolderOf(destination);
   if (m_readyFolders.count(folder) == 0) {
-    if (std::string blocked = DestinationBlockage(destination); !blocked.empty())
+    if (std::string blocked = DestinationBlockage(destination, m_knownFolders); !blocked.empty())
       return ReplaceResult{blocked};
     if (std::string failed = MakeFolders(folder); !failed.empty()) return ReplaceResult{failed};
     // A folder is looked at, made and cleaned of leftovers once per run.
     m_readyFolders.insert(folder);
-    for (std::string& path : RemoveLeftovers(folder)) m_removedLeftovers.push_back(std::move(path));
+    // A folder this run made holds nothing of an earlier one.
+    if (m_madeFolders.count(folder) == 0) {
+      for (std::string& path : RemoveLeftovers(folder))
+        m_removedLeftovers.push_back(std::move(path));
+    }
   } else if (PathIsDirectory(destination)) {
     return ReplaceResult{DestinationBlockage(destination)};
   }

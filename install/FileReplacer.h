@@ -25,8 +25,11 @@ enum class CopyMethod {
 
 // Why the destination cannot be written, as far as looking tells: a file
 // where one of its folders must be, or a folder where the file must go.
-// "" when nothing is in the way.
+// "" when nothing is in the way. Folders in knownFolders are taken to be
+// folders without a look.
 std::string DestinationBlockage(const std::string& destination);
+std::string DestinationBlockage(const std::string& destination,
+                                const std::set<std::string>& knownFolders);
 
 struct ReplaceResult {
   std::string reason;        // "" when the destination holds the verified copy
@@ -109,6 +112,11 @@ class CFileReplacer {
   std::function<std::uint64_t()> m_random;
   std::function<void(const std::string&)> m_afterCopy;
   std::set<std::string> m_readyFolders;  // made, checked and cleaned in this run
+  // Every folder of their chains seen to be a folder, or made, in this run:
+  // a package's folders share most of their chain, and each look at a folder
+  // is a call into the file system.
+  std::set<std::string> m_knownFolders;
+  std::set<std::string> m_madeFolders;  // made by this run
   std::unique_ptr<char[]> m_buffer;
   CHeldSource m_heldSource;  // the direct copy's source, read once for every root
   std::vector<std::string> m_removedLeftovers;

@@ -78,8 +78,12 @@ bool HasShaInstructions() {
   return ssse3 && sse41 && (ebx & (1u << 29)) != 0;
 }
 
-// The message schedule and the rounds four words at a time, with the state
-// held as ABEF and CDGH as the instructions want it.
+// The rounds four words at a time, with the state held as ABEF and CDGH as
+// the instructions want it. The message schedule runs ahead of the rounds:
+// each group's first step (msg1) is taken three groups before the group is
+// needed and its second (msg2) one group before, so that neither waits on
+// the other or on the rounds. The loop has a fixed count and is unrolled,
+// which keeps the four words of the schedule in registers.
 __attribute__((target("sha,sse4.1"))) void CompressWithShaInstructions(std::uint32_t* state,
                                                                        const std::uint8_t* data,
                                                                        std::size_t blocks) {
@@ -93,23 +97,29 @@ __attribute__((target("sha,sse4.1"))) void CompressWithShaInstructions(std::uint
   for (; blocks > 0; --blocks, data += 64) {
     const __m128i abefBefore = abef;
     const __m128i cdghBefore = cdgh;
-    __m128i w[4];
+    __m128i w[4];  // groups g, g+1, g+2, g+3 of the schedule at w[g % 4]...
+#pragma GCC unroll 16
     for (int group = 0; group < 16; ++group) {
-      __m128i& current = w[group % 4];
       if (group < 4) {
-        current = _mm_shuffle_epi8(
+        w[group] = _mm_shuffle_epi8(
             _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * group)), byteSwap);
-      } else {
-        const __m128i& previous = w[(group + 3) % 4];
-        current = _mm_sha256msg1_epu32(current, w[(group + 1) % 4]);
-        current = _mm_add_epi32(current, _mm_alignr_epi8(previous, w[(group + 2) % 4], 4));
-        current = _mm_sha256msg2_epu32(current, previous);
       }
+      const __m128i& current = w[group % 4];
       __m128i message = _mm_add_epi32(
           current, _mm_load_si128(reinterpret_cast<const __m128i*>(kRound + 4 * group)));
       cdgh = _mm_sha256rnds2_epu32(cdgh, abef, message);
+      if (group >= 3 && group < 15) {
+        // The next group, from the one four back (msg1 already applied).
+        __m128i& next = w[(group + 1) % 4];
+        next = _mm_add_epi32(next, _mm_alignr_epi8(current, w[(group + 3) % 4], 4));
+        next = _mm_sha256msg2_epu32(next, current);
+      }
       message = _mm_shuffle_epi32(message, 0x0E);
       abef = _mm_sha256rnds2_epu32(abef, cdgh, message);
+      if (group >= 1 && group < 13) {
+        __m128i& previous = w[(group + 3) % 4];
+        previous = _mm_sha256msg1_epu32(previous, current);
+      }
     }
     abef = _mm_add_epi32(abef, abefBefore);
     cdgh = _mm_add_epi32(cdgh, cdghBefore);
