@@ -24,7 +24,31 @@ exe=${4:-$root/build/win/bin/Tolvane.exe}
 # shellcheck source=scripts/wineprefix.sh
 source "$root/scripts/wineprefix.sh"
 prefix=$(mktemp -d /tmp/tolvane-bench.XXXXXX)
-trap 'WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true; rm -rf "$prefix"' EXIT
+
+# On a virtual machine whose balloon device reports free memory to its host,
+# the host takes back memory that has lain free for a moment, and whichever
+# command next writes into it waits while the host hands it back: single
+# rounds here saw hundreds of megabytes reported while one side ran, and that
+# side took two to six times as long, /S in some runs and xcopy in others. Where
+# the kernel offers the switch and we may use it (root), the reporting is
+# off while the script runs and is put back as it was at the end;
+# KEEP_PAGE_REPORTING=1 leaves it on.
+reporting=/sys/module/page_reporting/parameters/page_reporting_order
+reporting_was=""
+if [[ -z "${KEEP_PAGE_REPORTING:-}" && -w "$reporting" ]]; then
+  reporting_was=$(cat "$reporting")
+  # Above the largest block the kernel hands out: no block is reported.
+  echo 11 >"$reporting" 2>/dev/null || reporting_was=""
+fi
+restore_reporting() { [[ -z "$reporting_was" ]] || echo "$reporting_was" >"$reporting"; }
+trap 'WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true; rm -rf "$prefix"; restore_reporting' EXIT
+if [[ -n "$reporting_was" ]]; then
+  memory_note="free memory not reported to the host during the run"
+elif [[ -e "$reporting" ]]; then
+  memory_note="free memory reported to the host as usual (the times vary with it)"
+else
+  memory_note="no free-page reporting to a host"
+fi
 make_wine_prefix "$prefix"
 export WINEPREFIX=$prefix
 wine=$(wine_cmd)
@@ -112,6 +136,7 @@ for ((r = 0; r < rounds; ++r)); do
   rerun+=("$(awk -v a="${timesR[r]}" -v b="${timesA[r]}" 'BEGIN {printf "%.3f", a/b}')")
 done
 echo "package: $files description files, one section each, $megabytes MB per firmware file; 2 roots; $rounds rounds after a warm-up round ($warmup)"
+echo "memory: $memory_note"
 echo "A  Tolvane.exe /S (first run)   median $(median "${timesA[@]}") ms   (${timesA[*]})"
 echo "B  xcopy, two folders           median $(median "${timesB[@]}") ms   (${timesB[*]})"
 echo "R  Tolvane.exe /S (re-run)      median $(median "${timesR[@]}") ms   (${timesR[*]})"

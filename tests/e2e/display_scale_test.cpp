@@ -139,9 +139,10 @@ Pixels RowIcon(const WizardDriver& wizard, int row, int& size) {
 
 // The same, once the row shows the colour: the list paints on its own
 // thread's time, so the screen may still hold the row before its image. If
-// the colour has not come after two seconds, the list is asked once to paint
-// again (and stderr says so); after five, gives up and returns what the row
-// shows then. `captured` says where that was and what it held, for a failure.
+// the colour has not come after two seconds, the wizard is raised above any
+// other window and the list asked to paint again, once (and stderr says so);
+// after five seconds, gives up and returns what the row shows then.
+// `captured` says where that was and what it held, for a failure.
 Pixels RowIconShowing(const WizardDriver& wizard, int row, COLORREF colour, int tolerance,
                       int& size, std::string& captured) {
   const HWND list = wizard.Item(IDC_LIST_FILES);
@@ -156,11 +157,13 @@ Pixels RowIconShowing(const WizardDriver& wizard, int row, COLORREF colour, int 
     const bool shows = ShowsColour(pixels, colour, tolerance);
     if (shows || waited > 5000) {
       if (shows && repainted)
-        std::fprintf(stderr, "row %d showed its image only after a repaint\n", row);
+        std::fprintf(stderr, "row %d showed its image only once raised and repainted\n", row);
       captured = DescribeCapture(list, icon, pixels);
       return pixels;
     }
     if (!repainted && waited > 2000) {
+      SetWindowPos(GetAncestor(list, GA_ROOT), HWND_TOP, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
       InvalidateRect(list, nullptr, TRUE);
       repainted = true;
     }
