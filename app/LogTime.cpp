@@ -35,7 +35,8 @@ std::string LogTimestamp(std::chrono::system_clock::time_point when) {
   if (const std::tm* converted = std::gmtime(&seconds)) utc = *converted;
   const long long offsetMinutes = (SecondsOf(local) - SecondsOf(utc)) / 60;
   const long long offset = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
-  char text[48] = {};
+  // Room for any value the fields could hold, so that nothing is ever cut.
+  char text[160] = {};
   std::snprintf(text, sizeof(text), "%04d-%02d-%02dT%02d:%02d:%02d.%03lld%c%02lld:%02lld",
                 local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
                 local.tm_sec, millis < 0 ? millis + 1000 : millis, offsetMinutes < 0 ? '-' : '+',
