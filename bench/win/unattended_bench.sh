@@ -29,7 +29,7 @@ prefix=$(mktemp -d /tmp/tolvane-bench.XXXXXX)
 # the host takes back memory that has lain free for a moment, and whichever
 # command next writes into it waits while the host hands it back: single
 # rounds here saw hundreds of megabytes reported while one side ran, and that
-# side took two to six times as long, /S in some runs and xcopy in others. Where
+# side took 2 to 12 times as long, /S in some runs and xcopy in others. Where
 # the kernel offers the switch and we may use it (root), the reporting is
 # off while the script runs and is put back as it was at the end;
 # KEEP_PAGE_REPORTING=1 leaves it on.
