@@ -7,8 +7,6 @@
 #include "platform/file_ops.h"
 #include "platform/files.h"
 
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -249,20 +247,19 @@ void CFileReplacer::CopyHeld(std::vector<Pending*>& open, std::uint64_t writeTim
   // Each root's copy has a file of its own and only reads the held bytes, so
   // the copies of a large file are made side by side, one thread per root:
   // writing and reading back is most of an install's time, and it keeps one
-  // processor busy per copy.
-  std::vector<std::thread> helpers;
-  std::size_t first = 0;  // the first copy no helper took
+  // processor busy per copy. The threads are kept for the next file.
+  std::size_t first = 0;  // the first copy no worker took
   if (m_heldSource.Size() >= kCopySideBySideFrom && open.size() > 1) {
-    first = 1;
-    try {
-      for (; first < open.size(); ++first) helpers.emplace_back(copyOne, open[first]);
-    } catch (const std::system_error&) {
-      // The copies no thread took are made here, one after another.
+    for (first = 1; first < open.size(); ++first) {
+      if (m_workers.size() < first) m_workers.push_back(std::make_unique<CCopyWorker>());
+      Pending* pending = open[first];
+      if (!m_workers[first - 1]->Start([&copyOne, pending] { copyOne(pending); })) break;
     }
     copyOne(open.front());
   }
+  // The copies no worker took are made here, one after another.
   for (std::size_t i = first; i < open.size(); ++i) copyOne(open[i]);
-  for (std::thread& helper : helpers) helper.join();
+  for (std::size_t worker = 0; worker + 1 < first; ++worker) m_workers[worker]->Wait();
 }
 
 void CFileReplacer::CopyStreamed(std::vector<Pending*>& open, const std::string& source,

@@ -5,6 +5,7 @@
 // they match and the source did not change meanwhile.
 #pragma once
 
+#include "install/CopyWorker.h"
 #include "install/HeldSource.h"
 #include "platform/file_ops.h"
 
@@ -119,5 +120,6 @@ class CFileReplacer {
   std::set<std::string> m_madeFolders;  // made by this run
   std::unique_ptr<char[]> m_buffer;
   CHeldSource m_heldSource;  // the direct copy's source, read once for every root
+  std::vector<std::unique_ptr<CCopyWorker>> m_workers;  // one per root after the first
   std::vector<std::string> m_removedLeftovers;
 };

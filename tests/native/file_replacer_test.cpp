@@ -244,6 +244,35 @@ TEST_P(FileReplacerTest, RemovesLeftoversWhereItWritesAndNothingElse) {
   EXPECT_TRUE(dir_.Exists("root/fw/" + leftover));
 }
 
+TEST_P(FileReplacerTest, ImagesIntoSeveralRootsSideBySideEachVerified) {
+  // Images of a megabyte and more are copied into the roots side by side, by
+  // threads kept from one image to the next; a root that cannot take its
+  // copy fails alone.
+  CFileReplacer replacer(GetParam());
+  dir_.WriteFile("root3", "a file where a root must be");
+  const std::vector<std::string> destinations = {
+      dir_.WinPath("root1\\fw\\big.hex"), dir_.WinPath("root2\\fw\\big.hex"),
+      dir_.WinPath("root3\\fw\\big.hex"), dir_.WinPath("root4\\fw\\big.hex")};
+  for (const char fill : {'x', 'y', 'z'}) {
+    SCOPED_TRACE(fill);
+    // A size of its own each time, so that no image is taken for the one before.
+    std::string image((std::size_t{3} << 20) + static_cast<std::size_t>(fill - 'x'), fill);
+    image[image.size() / 2] = '!';
+    dir_.WriteFile("pkg/big.hex", image);
+    const std::vector<ReplaceResult> results =
+        replacer.ReplaceEach(dir_.WinPath("pkg\\big.hex"), destinations);
+    ASSERT_EQ(destinations.size(), results.size());
+    for (const char* root : {"root1", "root2", "root4"}) {
+      const std::size_t index = static_cast<std::size_t>(root[4] - '1');
+      EXPECT_TRUE(results[index].Succeeded()) << root << ": " << results[index].reason;
+      EXPECT_TRUE(dir_.ReadFile(std::string(root) + "/fw/big.hex") == image) << root;
+      EXPECT_EQ(std::vector<std::string>{"big.hex"}, Entries(dir_, std::string(root) + "/fw"));
+    }
+    EXPECT_FALSE(results[2].Succeeded());
+    EXPECT_EQ("a file where a root must be", dir_.ReadFile("root3"));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Methods, FileReplacerTest, ::testing::ValuesIn(kMethods),
                          [](const ::testing::TestParamInfo<CopyMethod>& param) {
                            return MethodName(param.param);
