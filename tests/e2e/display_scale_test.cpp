@@ -129,11 +129,11 @@ std::string Describe(const Layout& layout) {
          std::to_string(layout.baseX) + " x " + std::to_string(layout.baseY);
 }
 
-// What the list shows in the icon part of a row.
-Pixels RowIcon(const WizardDriver& wizard, int row, int& size) {
-  RECT icon{};
+// What the list shows in the icon part of a row, and where that part lies
+// in the list.
+Pixels RowIcon(const WizardDriver& wizard, int row, RECT& icon) {
+  icon = {};
   EXPECT_TRUE(wizard.ListItemRect(row, LVIR_ICON, icon));
-  size = Width(icon);
   return CaptureClientRect(wizard.Item(IDC_LIST_FILES), icon);
 }
 
@@ -150,9 +150,8 @@ Pixels RowIconShowing(const WizardDriver& wizard, int row, COLORREF colour, int 
   bool repainted = false;
   for (;;) {
     RECT icon{};
-    EXPECT_TRUE(wizard.ListItemRect(row, LVIR_ICON, icon));
+    Pixels pixels = RowIcon(wizard, row, icon);
     size = Width(icon);
-    Pixels pixels = CaptureClientRect(list, icon);
     const DWORD waited = GetTickCount() - start;
     const bool shows = ShowsColour(pixels, colour, tolerance);
     if (shows || waited > 5000) {
@@ -220,8 +219,9 @@ TEST_F(DisplayScaleTest, WelcomePageFillsItsFramesAndScalesTitleAndImages) {
   }
 
   // The list's images: 16 pixels at 100 %, 24 at 150 %, 32 at 200 %; nothing magenta.
-  int iconSize = 0;
-  const Pixels icon = RowIcon(*wizard, 0, iconSize);
+  RECT iconRect{};
+  const Pixels icon = RowIcon(*wizard, 0, iconRect);
+  const int iconSize = Width(iconRect);
   EXPECT_EQ(layout.Scale(16), iconSize);
   if (layout.dpi == 144) {
     EXPECT_EQ(24, iconSize);
