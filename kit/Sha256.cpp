@@ -97,7 +97,7 @@ __attribute__((target("sha,sse4.1"))) void CompressWithShaInstructions(std::uint
   for (; blocks > 0; --blocks, data += 64) {
     const __m128i abefBefore = abef;
     const __m128i cdghBefore = cdgh;
-    __m128i w[4];  // groups g, g+1, g+2, g+3 of the schedule at w[g % 4]...
+    __m128i w[4];  // the schedule's groups in flight, each at w[group % 4]
 #pragma GCC unroll 16
     for (int group = 0; group < 16; ++group) {
       if (group < 4) {
