@@ -76,6 +76,7 @@ int RunSilentCommand(const CommandRequest& request) {
     options.nLockWaitSeconds = static_cast<unsigned>(std::stoul(*seconds));
   options.bJsonLines = request.Value("log-format") == std::optional<std::string>("jsonl");
   options.bNoRollback = request.Has("norollback");
+  options.bQuick = request.Has("quick");
   return RunUnattended(options);
 }
 
@@ -120,6 +121,11 @@ const std::vector<OptionRow>& Options() {
       {"norollback", OptionValue::None, nullptr, 0, kSilent, false, nullptr, nullptr, nullptr,
        "with /S: keep the files that were installed when others\n"
        "fail (without it, a failure puts every root back as it was)",
+       false},
+      {"quick", OptionValue::None, nullptr, 0, kSilent, false, nullptr, nullptr, nullptr,
+       "with /S: take a file that is still as the receipts recorded\n"
+       "it after it was verified as installed, without reading\n"
+       "it (a change that keeps every time stamp goes unseen)",
        false},
       {"source", OptionValue::Required, "FOLDER", 0, kSilent | kPlan | kInspect | kVerify, false,
        "source", CheckFolder, nullptr,

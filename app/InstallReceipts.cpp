@@ -21,6 +21,9 @@ std::optional<std::vector<Receipt>> MakeInstallReceipts(
     receipt.programVersion = kProductVersion;
     receipt.installedAt = UtcTimestamp(installedAtMs);
     receipt.root = root;
+    for (const PackageIdentityEntry& file : identity.files)
+      receipt.packageFiles.push_back(
+          {file.name, file.size, CSha256::ToHex(file.sha256), file.stamp});
     receipts.push_back(std::move(receipt));
   }
   // A destination that several sections name is listed once.
@@ -31,7 +34,8 @@ std::optional<std::vector<Receipt>> MakeInstallReceipts(
     const PackageIdentityEntry& source = *found->second;
     for (std::size_t i = 0; i < step.plan.destinations.size() && i < roots.size(); ++i) {
       const std::string& destination = step.plan.destinations[i];
-      ReceiptFile file{destination, source.size, CSha256::ToHex(source.sha256)};
+      ReceiptFile file{destination, source.size, CSha256::ToHex(source.sha256),
+                       GetFileChangeStamp(destination)};
       const auto [at, added] =
           listed[i].emplace(MakeUpperAnsi(destination), receipts[i].files.size());
       if (added)

@@ -14,7 +14,8 @@
 
 // The receipts for the package's steps into roots, one per root, in root
 // order; the files' sizes and digests are the package's own (every copy was
-// verified against its source). nullopt when a step's source is not part of
+// verified against its source), their stamps as the destinations have them
+// now. nullopt when a step's source is not part of
 // the identity (it was not installed).
 std::optional<std::vector<Receipt>> MakeInstallReceipts(
     const PackageIdentity& identity, const std::string& packageDir,

@@ -72,18 +72,91 @@ std::optional<std::string> AnsiMember(const nlohmann::json& object, const char* 
   return Utf8ToAnsi(value->get<std::string>());
 }
 
+struct SizeAndDigest {
+  std::int64_t size = 0;
+  std::string sha256;
+};
+
+// An entry's "size" and "sha256"; nullopt when either is missing or malformed.
+std::optional<SizeAndDigest> ContentMember(const nlohmann::json& entry) {
+  using value_t = nlohmann::json::value_t;
+  const nlohmann::json* size = Member(entry, "size", value_t::number_unsigned);
+  const nlohmann::json* sha256 = Member(entry, "sha256", value_t::string);
+  if (size == nullptr ||
+      size->get<std::uint64_t>() >
+          static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) ||
+      sha256 == nullptr || !IsHexDigest(sha256->get<std::string>()))
+    return std::nullopt;
+  return SizeAndDigest{static_cast<std::int64_t>(size->get<std::uint64_t>()),
+                       sha256->get<std::string>()};
+}
+
+// An entry's "stamp": an empty optional when there is none, nullopt when it
+// is malformed.
+std::optional<std::optional<FileChangeStamp>> StampMember(const nlohmann::json& entry) {
+  const auto found = entry.find("stamp");
+  if (found == entry.end()) return std::optional<FileChangeStamp>();
+  if (!found->is_string()) return std::nullopt;
+  std::optional<FileChangeStamp> stamp = ParseChangeStamp(found->get<std::string>());
+  if (!stamp) return std::nullopt;
+  return stamp;
+}
+
 }  // namespace
 
+bool ReceiptFile::operator==(const ReceiptFile& other) const {
+  return destination == other.destination && size == other.size && sha256 == other.sha256 &&
+         stamp == other.stamp;
+}
+
+bool ReceiptPackageFile::operator==(const ReceiptPackageFile& other) const {
+  return name == other.name && size == other.size && sha256 == other.sha256 && stamp == other.stamp;
+}
+
 bool Receipt::SameContent(const Receipt& other) const {
-  if (packageIdentity != other.packageIdentity || programVersion != other.programVersion ||
-      root != other.root || files.size() != other.files.size())
-    return false;
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    const ReceiptFile& a = files[i];
-    const ReceiptFile& b = other.files[i];
-    if (a.destination != b.destination || a.size != b.size || a.sha256 != b.sha256) return false;
+  return packageIdentity == other.packageIdentity && programVersion == other.programVersion &&
+         root == other.root && packageFiles == other.packageFiles && files == other.files;
+}
+
+std::string FormatChangeStamp(const FileChangeStamp& stamp) {
+  char text[5 * 17] = {};
+  std::snprintf(text, sizeof(text), "%llx-%llx-%llx-%llx-%llx",
+                static_cast<unsigned long long>(stamp.size),
+                static_cast<unsigned long long>(stamp.writeTime),
+                static_cast<unsigned long long>(stamp.changeTime),
+                static_cast<unsigned long long>(stamp.volume),
+                static_cast<unsigned long long>(stamp.fileIndex));
+  return text;
+}
+
+std::optional<FileChangeStamp> ParseChangeStamp(const std::string& text) {
+  std::uint64_t numbers[5] = {};
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < 5; ++i) {
+    if (i > 0 && (at >= text.size() || text[at++] != '-')) return std::nullopt;
+    const std::size_t start = at;
+    std::uint64_t value = 0;
+    for (; at < text.size() && at - start < 16; ++at) {
+      const char ch = text[at];
+      const int digit = ch >= '0' && ch <= '9'   ? ch - '0'
+                        : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                                                 : -1;
+      if (digit < 0) break;
+      value = value << 4 | static_cast<std::uint64_t>(digit);
+    }
+    if (at == start) return std::nullopt;
+    numbers[i] = value;
   }
-  return true;
+  if (at != text.size() ||
+      numbers[0] > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+    return std::nullopt;
+  FileChangeStamp stamp;
+  stamp.size = static_cast<std::int64_t>(numbers[0]);
+  stamp.writeTime = numbers[1];
+  stamp.changeTime = numbers[2];
+  stamp.volume = numbers[3];
+  stamp.fileIndex = numbers[4];
+  return stamp;
 }
 
 std::string ReceiptFileName(const std::string& packageIdentity) {
@@ -119,12 +192,25 @@ std::string FormatReceipt(const Receipt& receipt) {
   json.Key("programVersion").String(AnsiToUtf8(receipt.programVersion));
   json.Key("installedAt").String(receipt.installedAt);
   json.Key("root").String(AnsiToUtf8(receipt.root));
+  if (!receipt.packageFiles.empty()) {
+    json.Key("packageFiles").BeginArray();
+    for (const ReceiptPackageFile& file : receipt.packageFiles) {
+      json.BeginObject(true);
+      json.Key("name").String(file.name);
+      json.Key("size").Unsigned(static_cast<std::uint64_t>(file.size));
+      json.Key("sha256").String(file.sha256);
+      if (file.stamp) json.Key("stamp").String(FormatChangeStamp(*file.stamp));
+      json.EndObject();
+    }
+    json.EndArray();
+  }
   json.Key("files").BeginArray();
   for (const ReceiptFile& file : receipt.files) {
     json.BeginObject(true);
     json.Key("destination").String(AnsiToUtf8(file.destination));
     json.Key("size").Unsigned(static_cast<std::uint64_t>(file.size));
     json.Key("sha256").String(file.sha256);
+    if (file.stamp) json.Key("stamp").String(FormatChangeStamp(*file.stamp));
     json.EndObject();
   }
   json.EndArray();
@@ -159,23 +245,37 @@ std::optional<Receipt> ParseReceipt(const std::string& text, std::string& error)
   receipt.programVersion = Utf8ToAnsi(version->get<std::string>()).value_or("");
   receipt.installedAt = installedAt->get<std::string>();
   receipt.root = *root;
+  if (const auto found = document.find("packageFiles"); found != document.end()) {
+    if (!found->is_array()) {
+      error = "packageFiles is not a list";
+      return std::nullopt;
+    }
+    for (const nlohmann::json& entry : *found) {
+      const nlohmann::json* name =
+          entry.is_object() ? Member(entry, "name", value_t::string) : nullptr;
+      const std::optional<SizeAndDigest> content = ContentMember(entry);
+      const std::optional<std::optional<FileChangeStamp>> stamp = StampMember(entry);
+      if (name == nullptr || name->get<std::string>().empty() || !content || !stamp) {
+        error = "a package file entry is missing or malformed";
+        return std::nullopt;
+      }
+      receipt.packageFiles.push_back(
+          {name->get<std::string>(), content->size, content->sha256, *stamp});
+    }
+  }
   for (const nlohmann::json& entry : *files) {
     if (!entry.is_object()) {
       error = "a file entry is not an object";
       return std::nullopt;
     }
     const std::optional<std::string> destination = AnsiMember(entry, "destination");
-    const nlohmann::json* size = Member(entry, "size", value_t::number_unsigned);
-    const nlohmann::json* sha256 = Member(entry, "sha256", value_t::string);
-    if (!destination || destination->empty() || size == nullptr ||
-        size->get<std::uint64_t>() >
-            static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) ||
-        sha256 == nullptr || !IsHexDigest(sha256->get<std::string>())) {
+    const std::optional<SizeAndDigest> content = ContentMember(entry);
+    const std::optional<std::optional<FileChangeStamp>> stamp = StampMember(entry);
+    if (!destination || destination->empty() || !content || !stamp) {
       error = "a file entry is missing or malformed";
       return std::nullopt;
     }
-    receipt.files.push_back({*destination, static_cast<std::int64_t>(size->get<std::uint64_t>()),
-                             sha256->get<std::string>()});
+    receipt.files.push_back({*destination, content->size, content->sha256, *stamp});
   }
   return receipt;
 }

@@ -4,9 +4,18 @@
 // package identity>.json" in the root itself:
 //   {"schemaVersion": 1, "packageIdentity": "<64 hex>", "programVersion": "...",
 //    "installedAt": "YYYY-MM-DDTHH:MM:SS.mmmZ", "root": "...",
-//    "files": [{"destination": "...", "size": N, "sha256": "<64 hex>"}, ...]}
-// Texts are UTF-8; destinations are full paths.
+//    "packageFiles": [{"name": "A.BIF", "size": N, "sha256": "<64 hex>",
+//                      "stamp": "..."}, ...],
+//    "files": [{"destination": "...", "size": N, "sha256": "<64 hex>",
+//               "stamp": "..."}, ...]}
+// Texts are UTF-8; destinations are full paths. packageFiles are the files
+// the identity was hashed from, under their hashed names. A "stamp" is what
+// the file system told of the file (FileChangeStamp) when it was hashed, or
+// right after the install verified it; it is left out when not known, and
+// receipts written before it existed have neither it nor packageFiles.
 #pragma once
+
+#include "platform/file_ops.h"
 
 #include <cstdint>
 #include <optional>
@@ -19,6 +28,18 @@ struct ReceiptFile {
   std::string destination;  // ANSI, as the program names paths
   std::int64_t size = 0;
   std::string sha256;  // 64 lower-case hex digits
+  std::optional<FileChangeStamp> stamp;
+
+  bool operator==(const ReceiptFile& other) const;
+};
+
+struct ReceiptPackageFile {
+  std::string name;  // as the identity hashes it (PackageIdentityName)
+  std::int64_t size = 0;
+  std::string sha256;  // 64 lower-case hex digits
+  std::optional<FileChangeStamp> stamp;
+
+  bool operator==(const ReceiptPackageFile& other) const;
 };
 
 struct Receipt {
@@ -26,6 +47,7 @@ struct Receipt {
   std::string programVersion;
   std::string installedAt;  // UTC, ISO 8601 with milliseconds and "Z"
   std::string root;         // ANSI
+  std::vector<ReceiptPackageFile> packageFiles;
   std::vector<ReceiptFile> files;
 
   // Everything but the time: what makes two receipts say the same.
@@ -42,6 +64,10 @@ std::string ReceiptPattern(const std::string& root);
 std::string UtcTimestamp(std::int64_t millisecondsSinceEpoch);
 // The time now, for UtcTimestamp.
 std::int64_t MillisecondsSinceEpoch();
+
+// A stamp as a receipt holds it: its five numbers in hex, split by '-'.
+std::string FormatChangeStamp(const FileChangeStamp& stamp);
+std::optional<FileChangeStamp> ParseChangeStamp(const std::string& text);
 
 std::string FormatReceipt(const Receipt& receipt);
 // nullopt, with why in error, when text is not a receipt of this schema.

@@ -8,6 +8,7 @@
 #include "app/LoadedPackage.h"
 #include "app/LogPlacement.h"
 #include "app/ProgramVersion.h"
+#include "app/RecordedInstall.h"
 #include "app/ToolDiscovery.h"
 #include "install/InstallTransaction.h"
 #include "install/JournalRecovery.h"
@@ -148,7 +149,7 @@ class CUnattendedSetup {
     }
     m_log.Line(Plural(package.BifFiles().size(), "description file") + ", " +
                Plural(static_cast<std::size_t>(package.SectionCount()), "section"));
-    StartIdentity(package);
+    if (!m_options.bQuick || !TakeRecordedInstall(package)) StartIdentity(package);
 
     const int setupResult = RunSetup(package, refused);
     const int launchResult = m_options.bLaunchTool ? LaunchTool() : kExitOk;
@@ -162,6 +163,7 @@ class CUnattendedSetup {
     CSetupRun run(package.Folder(), m_roots, CopyMethod::Direct);
     // A re-run over a package in place copies nothing and changes nothing.
     run.Replacer().SetKeepIdentical(true);
+    run.Replacer().SetRecordedCopies(std::move(m_recordedCopies));
     // All roots as one whole, unless /NOROLLBACK keeps what did succeed.
     std::optional<CInstallTransaction> transaction;
     if (!m_options.bNoRollback) {
@@ -259,6 +261,28 @@ class CUnattendedSetup {
     m_pendingIdentity.emplace(
         PackageIdentityFiles(package.Folder(), package.BifFiles(), package.Descriptions()));
     m_log.Hold();
+  }
+
+  // /QUICK: the identity and the copies the receipts vouch for, when every
+  // root has a receipt of this package as it is now. False when not, and
+  // then every file is read.
+  bool TakeRecordedInstall(const CLoadedPackage& package) {
+    std::string why;
+    std::optional<RecordedInstall> recorded = FindRecordedInstall(
+        package.Folder(), package.BifFiles(), package.Descriptions(), m_roots, why);
+    if (!recorded) {
+      m_log.Line("Quick check: " + why + "; every file is read");
+      return false;
+    }
+    m_identity = std::move(recorded->identity);
+    m_recordedCopies = std::move(recorded->copies);
+    m_log.Line("Package identity: SHA-256 " + m_identity->Hex() + " (" +
+               Plural(m_identity->files.size(), "file") +
+               ", as the receipts recorded it: no file of the package changed since)");
+    m_log.Line("Quick check: the receipts record " +
+               Plural(m_recordedCopies.size(), "installed file") +
+               "; those still as recorded are not read");
+    return true;
   }
 
   // Logs the identity ahead of the lines that waited for it, once it is
@@ -387,6 +411,7 @@ class CUnattendedSetup {
   UpdateTools m_tools;
   std::optional<CPendingIdentity> m_pendingIdentity;
   std::optional<PackageIdentity> m_identity;  // of the package, as logged
+  std::map<std::string, RecordedCopy> m_recordedCopies;  // /QUICK: what the receipts vouch for
   std::string m_strPackageDir;
   std::vector<std::string> m_roots;
 };

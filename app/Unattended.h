@@ -12,6 +12,7 @@ struct UnattendedOptions {
   std::string strLogPath;              // "" for %TEMP%\Tolvane-YYYYMMDD-HHMMSS.log
   bool bLaunchTool = false;            // /LAUNCH: start the update tool as Finish does
   bool bNoRollback = false;            // /NOROLLBACK: keep what did succeed, file by file
+  bool bQuick = false;  // /QUICK: trust the receipts' stamps instead of reading installed files
   std::string strPackageDir;           // /SOURCE; "" for %TEMP%\FWSetup
   std::vector<std::string> astrRoots;  // /ROOT: instead of the update tools' roots
   unsigned nLockWaitSeconds = kDefaultLockWaitSeconds;  // /LOCKTIMEOUT

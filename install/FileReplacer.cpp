@@ -2,6 +2,7 @@
 
 #include "install/CopyCheck.h"
 #include "install/TemporaryFiles.h"
+#include "kit/mbstring.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
 #include "platform/file_ops.h"
@@ -202,6 +203,19 @@ std::optional<ReplaceResult> CFileReplacer::Prepare(const std::string& destinati
   return std::nullopt;
 }
 
+bool CFileReplacer::KeptAsRecorded(
+    const std::string& source, const std::string& destination,
+    std::optional<std::optional<FileChangeStamp>>& sourceStamp) const {
+  if (!m_keepIdentical || m_recordedCopies.empty()) return false;
+  const auto found = m_recordedCopies.find(MakeUpperAnsi(destination));
+  if (found == m_recordedCopies.end()) return false;
+  const RecordedCopy& recorded = found->second;
+  if (MakeUpperAnsi(source) != MakeUpperAnsi(recorded.source)) return false;
+  if (!sourceStamp) sourceStamp = GetFileChangeStamp(source);
+  return *sourceStamp == recorded.sourceStamp &&
+         GetFileChangeStamp(destination) == recorded.destinationStamp;
+}
+
 std::optional<ReplaceResult> CFileReplacer::KeptAsItIs(const std::string& source,
                                                        const std::string& destination,
                                                        const FileStamp& before, bool held) {
@@ -290,9 +304,20 @@ std::vector<ReplaceResult> CFileReplacer::ReplaceEach(
     results[i] = std::move(result);
     done[i] = true;
   };
+  std::optional<std::optional<FileChangeStamp>> sourceStamp;
+  bool anyLeft = false;
   for (std::size_t i = 0; i < destinations.size(); ++i) {
-    if (std::optional<ReplaceResult> failed = Prepare(destinations[i])) finish(i, *failed);
+    if (std::optional<ReplaceResult> failed = Prepare(destinations[i])) {
+      finish(i, *failed);
+    } else if (KeptAsRecorded(source, destinations[i], sourceStamp)) {
+      ReplaceResult kept;
+      kept.unchanged = true;
+      finish(i, kept);
+    } else {
+      anyLeft = true;
+    }
   }
+  if (!anyLeft) return results;
   const std::optional<FileStamp> before = GetFileStamp(source);
   const bool held = before && m_method == CopyMethod::Direct && m_heldSource.Hold(source, *before);
   std::vector<Pending*> open;

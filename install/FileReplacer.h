@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -31,6 +32,15 @@ enum class CopyMethod {
 std::string DestinationBlockage(const std::string& destination);
 std::string DestinationBlockage(const std::string& destination,
                                 const std::set<std::string>& knownFolders);
+
+// A copy an earlier install verified and recorded: while its source and its
+// destination keep the stamps they had then, the destination still holds the
+// source's bytes.
+struct RecordedCopy {
+  std::string source;
+  FileChangeStamp sourceStamp;
+  FileChangeStamp destinationStamp;
+};
 
 struct ReplaceResult {
   std::string reason;        // "" when the destination holds the verified copy
@@ -68,6 +78,12 @@ class CFileReplacer {
   // A destination that holds the source's bytes already is left as it is
   // (not even its time stamp changes), and counts as installed.
   void SetKeepIdentical(bool keep) { m_keepIdentical = keep; }
+  // With that: a destination a recorded copy of this source vouches for is
+  // kept without reading either file, while both still have their recorded
+  // stamps. Keyed by the destination's path, upper-cased (MakeUpperAnsi).
+  void SetRecordedCopies(std::map<std::string, RecordedCopy> byDestination) {
+    m_recordedCopies = std::move(byDestination);
+  }
 
   // Every folder made and every file put in place goes through guard (not
   // owned; nullptr: straight on, as the wizard copies).
@@ -94,6 +110,10 @@ class CFileReplacer {
   std::string MakeFolders(const std::string& folder);
   // The destination's folders made and cleaned; a result when that failed.
   std::optional<ReplaceResult> Prepare(const std::string& destination);
+  // True when a recorded copy vouches for destination (sourceStamp: the
+  // source's, looked up once per source and call).
+  bool KeptAsRecorded(const std::string& source, const std::string& destination,
+                      std::optional<std::optional<FileChangeStamp>>& sourceStamp) const;
   // A result when the destination holds the source's bytes already and may stay.
   std::optional<ReplaceResult> KeptAsItIs(const std::string& source, const std::string& destination,
                                           const FileStamp& before, bool held);
@@ -109,6 +129,7 @@ class CFileReplacer {
 
   CopyMethod m_method;
   bool m_keepIdentical = false;
+  std::map<std::string, RecordedCopy> m_recordedCopies;
   CReplaceGuard* m_guard = nullptr;
   std::function<std::uint64_t()> m_random;
   std::function<void(const std::string&)> m_afterCopy;

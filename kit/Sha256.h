@@ -21,6 +21,8 @@ class CSha256 {
 
   // 64 lower-case hex digits.
   static std::string ToHex(const Digest& digest);
+  // The digest those 64 lower-case hex digits spell; false for any other text.
+  static bool FromHex(const std::string& text, Digest& digest);
   // The digest of a whole text.
   static Digest Of(const std::string& text);
 

@@ -49,13 +49,13 @@ CIdentityHashing::CIdentityHashing(std::vector<std::string> files)
 void CIdentityHashing::HashFiles() {
   for (std::size_t i = m_next++; i < m_files.size() && !m_unreadable; i = m_next++) {
     const std::string& path = m_files[i];
-    std::optional<FileStamp> stamp = GetFileStamp(path);
+    std::optional<FileChangeStamp> stamp = GetFileChangeStamp(path);
     const std::optional<FileDigest> digest = DigestOfFile(path);
     if (!digest) {
       m_unreadable = true;
       return;
     }
-    if (stamp != GetFileStamp(path)) stamp.reset();
+    if (stamp != GetFileChangeStamp(path)) stamp.reset();
     m_entries[i] =
         PackageIdentityEntry{PackageIdentityName(path), path, digest->size, digest->sha256, stamp};
   }
@@ -66,16 +66,20 @@ std::optional<PackageIdentity> CIdentityHashing::Result() {
   PackageIdentity identity;
   for (std::optional<PackageIdentityEntry>& entry : m_entries)
     identity.files.push_back(std::move(*entry));
+  identity.digest = PackageIdentityDigest(identity.files);
+  return identity;
+}
+
+CSha256::Digest PackageIdentityDigest(std::vector<PackageIdentityEntry>& files) {
   std::sort(
-      identity.files.begin(), identity.files.end(),
+      files.begin(), files.end(),
       [](const PackageIdentityEntry& a, const PackageIdentityEntry& b) { return a.name < b.name; });
   CSha256 hasher;
-  for (const PackageIdentityEntry& file : identity.files) {
+  for (const PackageIdentityEntry& file : files) {
     hasher.Add(file.name + "\t" + std::to_string(file.size) + "\t" + CSha256::ToHex(file.sha256) +
                "\n");
   }
-  identity.digest = hasher.Finish();
-  return identity;
+  return hasher.Finish();
 }
 
 std::optional<PackageIdentity> ComputePackageIdentity(const std::vector<std::string>& files) {
@@ -101,7 +105,7 @@ std::optional<PackageIdentity> ComputePackageIdentity(
 
 bool PackageIdentity::StillCurrent() const {
   for (const PackageIdentityEntry& file : files) {
-    if (!file.stamp || GetFileStamp(file.path) != file.stamp) return false;
+    if (!file.stamp || GetFileChangeStamp(file.path) != file.stamp) return false;
   }
   return true;
 }

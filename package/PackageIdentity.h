@@ -29,9 +29,9 @@ struct PackageIdentityEntry {
   std::string path;  // where it was read
   std::int64_t size = 0;
   CSha256::Digest sha256{};
-  // Size and last-write time when it was read; none when it changed while
-  // it was being read.
-  std::optional<FileStamp> stamp;
+  // What the file system told of it when it was read; none when it changed
+  // while it was being read.
+  std::optional<FileChangeStamp> stamp;
 };
 
 struct PackageIdentity {
@@ -41,10 +41,13 @@ struct PackageIdentity {
   std::string Hex() const { return CSha256::ToHex(digest); }
   // The first 16 hex digits: enough to tell packages apart in a file name.
   std::string ShortHex() const { return Hex().substr(0, 16); }
-  // True when every file still has the size and time it had when hashed:
+  // True when every file still has the change stamp it had when hashed:
   // the identity still holds without reading the files again.
   bool StillCurrent() const;
 };
+
+// The identity's digest over files (in any order; sorted here by name).
+CSha256::Digest PackageIdentityDigest(std::vector<PackageIdentityEntry>& files);
 
 // The name under which a file is hashed: its file name in UTF-8, a-z upper-cased.
 std::string PackageIdentityName(const std::string& path);

@@ -38,6 +38,28 @@ struct FileStamp {
 // be examined.
 std::optional<FileStamp> GetFileStamp(const std::string& path);
 
+// What the file system tells of a file without reading its bytes: its size,
+// its last-write and change times and its number on its volume. Writing to
+// the file, or putting another file in its place, changes at least one of
+// them; only a deliberate resetting of both times, or damage below the file
+// system, leaves them all as they were.
+struct FileChangeStamp {
+  std::int64_t size = 0;
+  std::uint64_t writeTime = 0;   // the platform's last-write time, in its own units
+  std::uint64_t changeTime = 0;  // when the file or its attributes last changed
+  std::uint64_t volume = 0;
+  std::uint64_t fileIndex = 0;  // the file's number on its volume
+  bool operator==(const FileChangeStamp& other) const {
+    return size == other.size && writeTime == other.writeTime && changeTime == other.changeTime &&
+           volume == other.volume && fileIndex == other.fileIndex;
+  }
+  bool operator!=(const FileChangeStamp& other) const { return !(*this == other); }
+};
+
+// The change stamp of the plain file at path itself; nullopt when the path is
+// missing, a folder or a link, or cannot be examined.
+std::optional<FileChangeStamp> GetFileChangeStamp(const std::string& path);
+
 // Makes one folder (its parent must exist): 0 when it was made or a folder of
 // that name is already there, else the error.
 int CreateOneFolder(const std::string& path);

@@ -96,6 +96,23 @@ std::optional<FileStamp> GetFileStamp(const std::string& path) {
   return stamp;
 }
 
+std::optional<FileChangeStamp> GetFileChangeStamp(const std::string& path) {
+  struct stat info {};
+  if (path.empty() || ::lstat(ToPosixPath(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    return std::nullopt;
+  const auto nanoseconds = [](const timespec& time) {
+    return static_cast<std::uint64_t>(time.tv_sec) * 1000000000u +
+           static_cast<std::uint64_t>(time.tv_nsec);
+  };
+  FileChangeStamp stamp;
+  stamp.size = static_cast<std::int64_t>(info.st_size);
+  stamp.writeTime = nanoseconds(info.st_mtim);
+  stamp.changeTime = nanoseconds(info.st_ctim);
+  stamp.volume = static_cast<std::uint64_t>(info.st_dev);
+  stamp.fileIndex = static_cast<std::uint64_t>(info.st_ino);
+  return stamp;
+}
+
 int CreateOneFolder(const std::string& path) {
   const std::string host = ToPosixPath(path);
   if (::mkdir(host.c_str(), 0755) == 0) return 0;

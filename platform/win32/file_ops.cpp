@@ -118,6 +118,29 @@ std::optional<FileStamp> GetFileStamp(const std::string& path) {
   return stamp;
 }
 
+std::optional<FileChangeStamp> GetFileChangeStamp(const std::string& path) {
+  // Reading attributes only: no share mode of another opener is in the way.
+  const ScopedHandle file(::CreateFileA(
+      path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!file) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION information{};
+  FILE_BASIC_INFO basic{};
+  if (!::GetFileInformationByHandle(file.get(), &information) ||
+      !::GetFileInformationByHandleEx(file.get(), FileBasicInfo, &basic, sizeof(basic)) ||
+      (information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) !=
+          0)
+    return std::nullopt;
+  FileChangeStamp stamp;
+  stamp.size = static_cast<std::int64_t>((std::uint64_t{information.nFileSizeHigh} << 32) |
+                                         information.nFileSizeLow);
+  stamp.writeTime = FromFileTime(information.ftLastWriteTime);
+  stamp.changeTime = static_cast<std::uint64_t>(basic.ChangeTime.QuadPart);
+  stamp.volume = information.dwVolumeSerialNumber;
+  stamp.fileIndex = (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow;
+  return stamp;
+}
+
 int CreateOneFolder(const std::string& path) {
   if (::CreateDirectoryA(path.c_str(), nullptr)) return 0;
   const int error = LastError();

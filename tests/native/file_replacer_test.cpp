@@ -3,6 +3,7 @@
 // and only then put in the destination's place. Run on both backends.
 #include "install/FileReplacer.h"
 #include "install/TemporaryFiles.h"
+#include "kit/mbstring.h"
 #include "platform/file_io.h"
 #include "platform/file_ops.h"
 #include "platform/files.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -270,6 +272,49 @@ TEST_P(FileReplacerTest, ImagesIntoSeveralRootsSideBySideEachVerified) {
     }
     EXPECT_FALSE(results[2].Succeeded());
     EXPECT_EQ("a file where a root must be", dir_.ReadFile("root3"));
+  }
+}
+
+TEST_P(FileReplacerTest, ARecordedCopyIsKeptUnreadOnlyWhileBothFilesKeepTheirStamps) {
+  // The destination holds other bytes than the source: a replacer keeps it
+  // only when it trusts the record without reading the files.
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {"both as recorded", [] {}, true},
+      {"destination written since", [&] { dir_.WriteFile("root/fw/a.hex", "old firmware!"); },
+       false},
+      {"destination replaced by another file",
+       [&] {
+         dir_.WriteFile("root/fw/other.hex", "old firmware");
+         fs::rename(dir_.HostPath("root/fw/other.hex"), dir_.HostPath("root/fw/a.hex"));
+       },
+       false},
+      {"source written since", [&] { dir_.WriteFile("pkg/a.hex", "new firmware!"); }, false},
+  };
+  for (const bool recordedForThisSource : {true, false}) {
+    for (const Case& test : cases) {
+      SCOPED_TRACE(std::string(test.what) + (recordedForThisSource ? "" : ", another source"));
+      dir_.WriteFile("pkg/a.hex", "new firmware");
+      dir_.WriteFile("root/fw/a.hex", "old firmware");
+      const std::string recordedSource =
+          recordedForThisSource ? Source() : dir_.WinPath("pkg\\b.hex");
+      CFileReplacer replacer(GetParam());
+      replacer.SetKeepIdentical(true);
+      replacer.SetRecordedCopies(
+          {{MakeUpperAnsi(Destination()),
+            {recordedSource, *GetFileChangeStamp(Source()), *GetFileChangeStamp(Destination())}}});
+      test.change();
+      const std::string source = dir_.ReadFile("pkg/a.hex");
+      const ReplaceResult result = replacer.Replace(Source(), Destination());
+      EXPECT_TRUE(result.Succeeded()) << result.reason;
+      const bool kept = test.kept && recordedForThisSource;
+      EXPECT_EQ(kept, result.unchanged);
+      EXPECT_EQ(kept ? "old firmware" : source, dir_.ReadFile("root/fw/a.hex"));
+    }
   }
 }
 

@@ -16,8 +16,17 @@ Receipt SampleReceipt() {
   receipt.programVersion = "4.0.BETA3";
   receipt.installedAt = "2026-12-15T12:00:00Z";
   receipt.root = "C:\\f\xFCr\\root";  // "für" in the ANSI code page
-  receipt.files = {{"C:\\f\xFCr\\root\\bus\\a.hex", 10, std::string(64, 'b')},
-                   {"C:\\f\xFCr\\root\\bus\\AB\\info\\a.bif", 0, std::string(64, 'c')}};
+  FileChangeStamp stamp;
+  stamp.size = 10;
+  stamp.writeTime = ~std::uint64_t{0};  // every digit the text may hold
+  stamp.changeTime = 0x1234;
+  stamp.volume = 7;
+  stamp.fileIndex = 0xABCDEF;
+  receipt.packageFiles = {{"A.HEX", 10, std::string(64, 'b'), stamp},
+                          {"A.BIF", 0, std::string(64, 'c'), std::nullopt}};
+  receipt.files = {
+      {"C:\\f\xFCr\\root\\bus\\a.hex", 10, std::string(64, 'b'), stamp},
+      {"C:\\f\xFCr\\root\\bus\\AB\\info\\a.bif", 0, std::string(64, 'c'), std::nullopt}};
   return receipt;
 }
 
@@ -30,6 +39,17 @@ TEST(Receipt, RoundTripsThroughItsJson) {
   const std::optional<Receipt> read = ParseReceipt(text, error);
   ASSERT_TRUE(read) << error;
   EXPECT_TRUE(read->SameContent(receipt));
+  EXPECT_EQ(receipt.packageFiles, read->packageFiles);
+  EXPECT_EQ(receipt.files, read->files);
+  // A receipt without the stamps and package files of later versions is
+  // still a receipt, of other content.
+  Receipt older = receipt;
+  older.packageFiles.clear();
+  for (ReceiptFile& file : older.files) file.stamp.reset();
+  const std::optional<Receipt> readOlder = ParseReceipt(FormatReceipt(older), error);
+  ASSERT_TRUE(readOlder) << error;
+  EXPECT_TRUE(readOlder->SameContent(older));
+  EXPECT_FALSE(readOlder->SameContent(receipt));
   EXPECT_EQ(receipt.installedAt, read->installedAt);
   EXPECT_EQ("tolvane-receipt-aaaaaaaaaaaaaaaa.json", ReceiptFileName(receipt.packageIdentity));
   EXPECT_EQ("1970-01-01T00:00:00.000Z", UtcTimestamp(0));
@@ -57,6 +77,13 @@ TEST(Receipt, RefusesWhatIsNotAReceiptOfItsSchema) {
       {"destination outside the code page",
        replaced("f\xC3\xBCr\\\\root\\\\bus\\\\a.hex", "\xE2\x82\xAD")},
       {"files not an array", replaced("\"files\": [", "\"files\": {\"x\": [") + "}"},
+      {"package files not an array",
+       replaced("\"packageFiles\": [", "\"packageFiles\": 1, \"x\": [")},
+      {"package file without a name", replaced("\"name\": \"A.HEX\"", "\"nom\": \"A.HEX\"")},
+      {"stamp with a field too few", replaced("-abcdef\"", "\"")},
+      {"stamp with a digit too many", replaced("ffffffffffffffff", "fffffffffffffffff")},
+      {"stamp in capitals", replaced("abcdef", "ABCDEF")},
+      {"stamp as a number", replaced("\"stamp\": \"a-", "\"stamp\": 1, \"x\": \"a-")},
   };
   for (const auto& [what, text] : cases) {
     std::string error;

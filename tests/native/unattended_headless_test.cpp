@@ -61,6 +61,7 @@ class UnattendedTest : public WizardTest {
     UnattendedOptions options;
     options.strLogPath = Win("install.log");
     options.bLaunchTool = launch;
+    options.bQuick = quick_;
     const int code = RunUnattended(options);
     log_ = Lines(temp_->ReadFile("install.log"));
     return code;
@@ -72,7 +73,16 @@ class UnattendedTest : public WizardTest {
     EXPECT_TRUE(headless::MessageBoxes().empty());
   }
 
+  // The log's lines that begin so.
+  std::vector<std::string> LinesStarting(const std::string& prefix) const {
+    std::vector<std::string> found;
+    for (const std::string& line : log_)
+      if (StartsWith(line, prefix)) found.push_back(line);
+    return found;
+  }
+
   std::vector<std::string> log_;
+  bool quick_ = false;
 };
 
 TEST_F(UnattendedTest, InstallsIntoEveryToolVerifiedAndExitsZero) {
@@ -227,6 +237,66 @@ TEST_F(UnattendedTest, ReRunOverAnInstalledPackageWritesNothing) {
   ASSERT_EQ(kExitOk, Run());
   EXPECT_EQ("firmware A", temp_->ReadFile("root/bus/ab-12/fw/a.hex"));
   EXPECT_EQ("installed  [X] FW a.hex -> @root\\bus\\ab-12\\fw\\a.hex", FileLog()[1]);
+}
+
+TEST_F(UnattendedTest, QuickReRunGoesByTheReceiptsWhileEveryStampHolds) {
+  SetKbr(Win("kbr"), Win("root"));
+  SetQio(Win("qio"));
+  quick_ = true;
+  // A first run has no receipt to go by.
+  ASSERT_EQ(kExitOk, Run());
+  ASSERT_EQ(1u, LinesStarting("Quick check: no receipt in ").size());
+  EXPECT_EQ(2u, LinesStarting("wrote      receipt").size());  // one per root
+  const auto receipts = [&] {
+    std::vector<std::string> texts;
+    for (const char* root : {"root", "qio"}) {
+      DIR* folder = ::opendir(Host(root).c_str());
+      for (const dirent* entry = folder ? ::readdir(folder) : nullptr; entry != nullptr;
+           entry = ::readdir(folder)) {
+        if (StartsWith(entry->d_name, "tolvane-receipt-"))
+          texts.push_back(temp_->ReadFile(std::string(root) + "/" + entry->d_name));
+      }
+      if (folder) ::closedir(folder);
+    }
+    return texts;
+  };
+  const std::vector<std::string> written = receipts();
+  ASSERT_EQ(2u, written.size());
+
+  ASSERT_EQ(kExitOk, Run());
+  EXPECT_EQ(std::vector<std::string>{"Quick check: the receipts record 4 installed files; "
+                                     "those still as recorded are not read"},
+            LinesStarting("Quick check:"));
+  EXPECT_EQ(1u, LinesStarting("Package identity: SHA-256 ").size());
+  const std::vector<std::string> unchanged = {
+      "installed  [X] description a.bif -> @root\\bus\\AB-12\\info\\a.bif: already installed; "
+      "@qio\\bus\\AB-12\\info\\a.bif: already installed",
+      "installed  [X] FW a.hex -> @root\\bus\\ab-12\\fw\\a.hex: already installed; "
+      "@qio\\bus\\ab-12\\fw\\a.hex: already installed",
+  };
+  EXPECT_EQ(unchanged, FileLog());
+  EXPECT_EQ(2u, LinesStarting("kept       receipt").size());
+  EXPECT_EQ(written, receipts());
+
+  // A file written since is read, and copied again; its receipt records it
+  // anew, and the next run goes by that.
+  temp_->WriteFile("qio/bus/ab-12/fw/a.hex", "tampered!");
+  ASSERT_EQ(kExitOk, Run());
+  EXPECT_EQ("firmware A", temp_->ReadFile("qio/bus/ab-12/fw/a.hex"));
+  EXPECT_EQ(
+      "installed  [X] FW a.hex -> @root\\bus\\ab-12\\fw\\a.hex: already installed; "
+      "@qio\\bus\\ab-12\\fw\\a.hex",
+      FileLog()[1]);
+  EXPECT_EQ(1u, LinesStarting("wrote      receipt").size());
+  ASSERT_EQ(kExitOk, Run());
+  EXPECT_EQ(unchanged, FileLog());
+
+  // A package whose file changed is another package: hashed and installed.
+  AddPackageFile("a.hex", "firmware A, mended");
+  ASSERT_EQ(kExitOk, Run());
+  EXPECT_EQ(1u, LinesStarting("Quick check: no receipt in ").size());
+  EXPECT_EQ("firmware A, mended", temp_->ReadFile("root/bus/ab-12/fw/a.hex"));
+  EXPECT_EQ("firmware A, mended", temp_->ReadFile("qio/bus/ab-12/fw/a.hex"));
 }
 
 // What the description reader cannot take whole is said, and the package does
