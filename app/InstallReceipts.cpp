@@ -10,7 +10,7 @@
 std::optional<std::vector<Receipt>> MakeInstallReceipts(
     const PackageIdentity& identity, const std::string& packageDir,
     const std::vector<DescriptionFiles>& descriptions, const std::vector<std::string>& roots,
-    std::int64_t installedAtMs) {
+    std::int64_t installedAtMs, const VerifiedStamps& verified) {
   std::map<std::string, const PackageIdentityEntry*> byName;
   for (const PackageIdentityEntry& file : identity.files) byName[file.name] = &file;
 
@@ -34,10 +34,12 @@ std::optional<std::vector<Receipt>> MakeInstallReceipts(
     const PackageIdentityEntry& source = *found->second;
     for (std::size_t i = 0; i < step.plan.destinations.size() && i < roots.size(); ++i) {
       const std::string& destination = step.plan.destinations[i];
+      std::string key = MakeUpperAnsi(destination);
+      const auto stamp = verified.find(key);
       ReceiptFile file{destination, source.size, CSha256::ToHex(source.sha256),
-                       GetFileChangeStamp(destination)};
-      const auto [at, added] =
-          listed[i].emplace(MakeUpperAnsi(destination), receipts[i].files.size());
+                       stamp != verified.end() ? std::optional<FileChangeStamp>(stamp->second)
+                                               : GetFileChangeStamp(destination)};
+      const auto [at, added] = listed[i].emplace(std::move(key), receipts[i].files.size());
       if (added)
         receipts[i].files.push_back(std::move(file));
       else
@@ -63,7 +65,8 @@ std::vector<ReceiptOutcome> RecordInstall(const std::string& packageDir,
                                           const std::vector<std::string>& bifFiles,
                                           const std::vector<DescriptionFiles>& descriptions,
                                           const std::vector<std::string>& roots,
-                                          const PackageIdentity* known) {
+                                          const PackageIdentity* known,
+                                          const VerifiedStamps& verified) {
   std::vector<ReceiptOutcome> outcomes;
   const std::optional<PackageIdentity> identity =
       known != nullptr && known->StillCurrent()
@@ -71,7 +74,7 @@ std::vector<ReceiptOutcome> RecordInstall(const std::string& packageDir,
           : ComputePackageIdentity(packageDir, bifFiles, descriptions);
   const std::optional<std::vector<Receipt>> receipts =
       identity ? MakeInstallReceipts(*identity, packageDir, descriptions, roots,
-                                     MillisecondsSinceEpoch())
+                                     MillisecondsSinceEpoch(), verified)
                : std::nullopt;
   if (!receipts) {
     outcomes.push_back({"", "the package's files cannot be read whole to record them", false});

@@ -8,19 +8,23 @@
 #include "package/PackageIdentity.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+// The stamps of the destinations an install left verified, by upper-cased
+// path (CFileReplacer::VerifiedStamps).
+using VerifiedStamps = std::map<std::string, FileChangeStamp>;
+
 // The receipts for the package's steps into roots, one per root, in root
 // order; the files' sizes and digests are the package's own (every copy was
-// verified against its source), their stamps as the destinations have them
-// now. nullopt when a step's source is not part of
-// the identity (it was not installed).
+// verified against its source). Their stamps are those in verified, else as
+// the destinations have them now.
 std::optional<std::vector<Receipt>> MakeInstallReceipts(
     const PackageIdentity& identity, const std::string& packageDir,
     const std::vector<DescriptionFiles>& descriptions, const std::vector<std::string>& roots,
-    std::int64_t installedAtMs);
+    std::int64_t installedAtMs, const VerifiedStamps& verified = {});
 
 // What writing one root's receipt came to.
 struct ReceiptOutcome {
@@ -37,9 +41,11 @@ bool InstalledWhole(const std::vector<FileVerdict>& verdicts,
 // Computes the package's identity and writes a receipt into each root,
 // replacing the receipt of the same package and keeping the others.
 // known: the identity computed earlier in the run, taken when no file of it
-// has changed since (else computed anew).
+// has changed since (else computed anew); verified: the run's stamps of what
+// it installed.
 std::vector<ReceiptOutcome> RecordInstall(const std::string& packageDir,
                                           const std::vector<std::string>& bifFiles,
                                           const std::vector<DescriptionFiles>& descriptions,
                                           const std::vector<std::string>& roots,
-                                          const PackageIdentity* known = nullptr);
+                                          const PackageIdentity* known = nullptr,
+                                          const VerifiedStamps& verified = {});

@@ -119,20 +119,19 @@ bool Receipt::SameContent(const Receipt& other) const {
 }
 
 std::string FormatChangeStamp(const FileChangeStamp& stamp) {
-  char text[5 * 17] = {};
-  std::snprintf(text, sizeof(text), "%llx-%llx-%llx-%llx-%llx",
+  char text[4 * 17] = {};
+  std::snprintf(text, sizeof(text), "%llx-%llx-%llx-%llx",
                 static_cast<unsigned long long>(stamp.size),
                 static_cast<unsigned long long>(stamp.writeTime),
                 static_cast<unsigned long long>(stamp.changeTime),
-                static_cast<unsigned long long>(stamp.volume),
                 static_cast<unsigned long long>(stamp.fileIndex));
   return text;
 }
 
 std::optional<FileChangeStamp> ParseChangeStamp(const std::string& text) {
-  std::uint64_t numbers[5] = {};
+  std::uint64_t numbers[4] = {};
   std::size_t at = 0;
-  for (std::size_t i = 0; i < 5; ++i) {
+  for (std::size_t i = 0; i < 4; ++i) {
     if (i > 0 && (at >= text.size() || text[at++] != '-')) return std::nullopt;
     const std::size_t start = at;
     std::uint64_t value = 0;
@@ -154,8 +153,7 @@ std::optional<FileChangeStamp> ParseChangeStamp(const std::string& text) {
   stamp.size = static_cast<std::int64_t>(numbers[0]);
   stamp.writeTime = numbers[1];
   stamp.changeTime = numbers[2];
-  stamp.volume = numbers[3];
-  stamp.fileIndex = numbers[4];
+  stamp.fileIndex = numbers[3];
   return stamp;
 }
 

@@ -65,7 +65,7 @@ std::string UtcTimestamp(std::int64_t millisecondsSinceEpoch);
 // The time now, for UtcTimestamp.
 std::int64_t MillisecondsSinceEpoch();
 
-// A stamp as a receipt holds it: its five numbers in hex, split by '-'.
+// A stamp as a receipt holds it: its four numbers in hex, split by '-'.
 std::string FormatChangeStamp(const FileChangeStamp& stamp);
 std::optional<FileChangeStamp> ParseChangeStamp(const std::string& text);
 

@@ -204,9 +204,9 @@ class CUnattendedSetup {
     bool complete = allInstalled && allSectionsRead;
     if (complete && transaction) complete = CommitTransaction(*transaction);
     const bool recorded =
-        complete &&
-        LogReceipts(RecordInstall(package.Folder(), package.BifFiles(), package.Descriptions(),
-                                  run.Roots(), m_identity ? &*m_identity : nullptr));
+        complete && LogReceipts(RecordInstall(
+                        package.Folder(), package.BifFiles(), package.Descriptions(), run.Roots(),
+                        m_identity ? &*m_identity : nullptr, run.Replacer().VerifiedStamps()));
     m_log.Line(std::to_string(steps[CopyResult::Installed]) + " installed, " +
                std::to_string(steps[CopyResult::Failed]) + " failed, " +
                std::to_string(steps[CopyResult::Refused]) + " refused");

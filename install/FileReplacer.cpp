@@ -203,17 +203,29 @@ std::optional<ReplaceResult> CFileReplacer::Prepare(const std::string& destinati
   return std::nullopt;
 }
 
-bool CFileReplacer::KeptAsRecorded(
+std::optional<FileChangeStamp> CFileReplacer::KeptAsRecorded(
     const std::string& source, const std::string& destination,
     std::optional<std::optional<FileChangeStamp>>& sourceStamp) const {
-  if (!m_keepIdentical || m_recordedCopies.empty()) return false;
+  if (!m_keepIdentical || m_recordedCopies.empty()) return std::nullopt;
   const auto found = m_recordedCopies.find(MakeUpperAnsi(destination));
-  if (found == m_recordedCopies.end()) return false;
+  if (found == m_recordedCopies.end()) return std::nullopt;
   const RecordedCopy& recorded = found->second;
-  if (MakeUpperAnsi(source) != MakeUpperAnsi(recorded.source)) return false;
+  if (MakeUpperAnsi(source) != MakeUpperAnsi(recorded.source)) return std::nullopt;
   if (!sourceStamp) sourceStamp = GetFileChangeStamp(source);
-  return *sourceStamp == recorded.sourceStamp &&
-         GetFileChangeStamp(destination) == recorded.destinationStamp;
+  if (*sourceStamp != recorded.sourceStamp ||
+      GetFileChangeStamp(destination) != recorded.destinationStamp)
+    return std::nullopt;
+  return recorded.destinationStamp;
+}
+
+void CFileReplacer::NoteOutcome(const std::string& destination, const ReplaceResult& result,
+                                std::optional<FileChangeStamp> stamp) {
+  std::string key = MakeUpperAnsi(destination);
+  if (result.Succeeded() && !stamp) stamp = GetFileChangeStamp(destination);
+  if (result.Succeeded() && stamp)
+    m_verifiedStamps[std::move(key)] = *stamp;
+  else
+    m_verifiedStamps.erase(key);
 }
 
 std::optional<ReplaceResult> CFileReplacer::KeptAsItIs(const std::string& source,
@@ -300,19 +312,24 @@ std::vector<ReplaceResult> CFileReplacer::ReplaceEach(
   if (destinations.empty()) return results;
   std::vector<std::optional<Pending>> pendings(destinations.size());
   std::vector<bool> done(destinations.size(), false);
-  const auto finish = [&](std::size_t i, ReplaceResult result) {
+  const auto finish = [&](std::size_t i, ReplaceResult result,
+                          std::optional<FileChangeStamp> stamp = std::nullopt) {
+    NoteOutcome(destinations[i], result, stamp);
     results[i] = std::move(result);
     done[i] = true;
   };
   std::optional<std::optional<FileChangeStamp>> sourceStamp;
   bool anyLeft = false;
   for (std::size_t i = 0; i < destinations.size(); ++i) {
-    if (std::optional<ReplaceResult> failed = Prepare(destinations[i])) {
-      finish(i, *failed);
-    } else if (KeptAsRecorded(source, destinations[i], sourceStamp)) {
+    // A destination kept as recorded is a file in its folders already, and
+    // nothing is written beside it: its folder is not prepared for a copy.
+    if (const std::optional<FileChangeStamp> stamp =
+            KeptAsRecorded(source, destinations[i], sourceStamp)) {
       ReplaceResult kept;
       kept.unchanged = true;
-      finish(i, kept);
+      finish(i, kept, stamp);
+    } else if (std::optional<ReplaceResult> failed = Prepare(destinations[i])) {
+      finish(i, *failed);
     } else {
       anyLeft = true;
     }

@@ -85,6 +85,12 @@ class CFileReplacer {
     m_recordedCopies = std::move(byDestination);
   }
 
+  // The stamps of the destinations this replacer left holding their
+  // source's bytes (kept, or verified and put in place), each taken right
+  // after; by upper-cased path (MakeUpperAnsi). A destination that failed
+  // later is not among them.
+  const std::map<std::string, FileChangeStamp>& VerifiedStamps() const { return m_verifiedStamps; }
+
   // Every folder made and every file put in place goes through guard (not
   // owned; nullptr: straight on, as the wizard copies).
   void SetGuard(CReplaceGuard* guard) { m_guard = guard; }
@@ -110,10 +116,15 @@ class CFileReplacer {
   std::string MakeFolders(const std::string& folder);
   // The destination's folders made and cleaned; a result when that failed.
   std::optional<ReplaceResult> Prepare(const std::string& destination);
-  // True when a recorded copy vouches for destination (sourceStamp: the
-  // source's, looked up once per source and call).
-  bool KeptAsRecorded(const std::string& source, const std::string& destination,
-                      std::optional<std::optional<FileChangeStamp>>& sourceStamp) const;
+  // The destination's stamp when a recorded copy vouches for it, else
+  // nullopt (sourceStamp: the source's, looked up once per source and call).
+  std::optional<FileChangeStamp> KeptAsRecorded(
+      const std::string& source, const std::string& destination,
+      std::optional<std::optional<FileChangeStamp>>& sourceStamp) const;
+  // Keeps the destination's stamp among the verified ones (stamp: as just
+  // seen; nullopt: looked at now), or drops it after a failure.
+  void NoteOutcome(const std::string& destination, const ReplaceResult& result,
+                   std::optional<FileChangeStamp> stamp = std::nullopt);
   // A result when the destination holds the source's bytes already and may stay.
   std::optional<ReplaceResult> KeptAsItIs(const std::string& source, const std::string& destination,
                                           const FileStamp& before, bool held);
@@ -130,6 +141,7 @@ class CFileReplacer {
   CopyMethod m_method;
   bool m_keepIdentical = false;
   std::map<std::string, RecordedCopy> m_recordedCopies;
+  std::map<std::string, FileChangeStamp> m_verifiedStamps;
   CReplaceGuard* m_guard = nullptr;
   std::function<std::uint64_t()> m_random;
   std::function<void(const std::string&)> m_afterCopy;

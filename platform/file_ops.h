@@ -42,16 +42,16 @@ std::optional<FileStamp> GetFileStamp(const std::string& path);
 // its last-write and change times and its number on its volume. Writing to
 // the file, or putting another file in its place, changes at least one of
 // them; only a deliberate resetting of both times, or damage below the file
-// system, leaves them all as they were.
+// system, leaves them all as they were. Cheap to ask for: no call goes to the
+// volume itself.
 struct FileChangeStamp {
   std::int64_t size = 0;
   std::uint64_t writeTime = 0;   // the platform's last-write time, in its own units
   std::uint64_t changeTime = 0;  // when the file or its attributes last changed
-  std::uint64_t volume = 0;
-  std::uint64_t fileIndex = 0;  // the file's number on its volume
+  std::uint64_t fileIndex = 0;   // the file's number on its volume
   bool operator==(const FileChangeStamp& other) const {
     return size == other.size && writeTime == other.writeTime && changeTime == other.changeTime &&
-           volume == other.volume && fileIndex == other.fileIndex;
+           fileIndex == other.fileIndex;
   }
   bool operator!=(const FileChangeStamp& other) const { return !(*this == other); }
 };

@@ -3,7 +3,8 @@
 # one run, side by side: each round clears the firmware roots, then runs
 #   A: Tolvane.exe /S (every copy verified) into the two tools' roots
 #   B: xcopy of the same firmware files into two folders, one command each
-# in turn, and a re-run of /S over the installed package (R). Then the
+# in turn, a re-run of /S over the installed package (R), which reads every
+# file, and one of /S /QUICK (Q), which goes by the receipts. Then the
 # detection checks over the installed package: --verify against the package
 # (V) and --verify --receipt (VR), beside a listing of both roots (`dir /s`,
 # D, which reads no byte) and xcopy's copy of the same files (B). Wine's
@@ -86,7 +87,7 @@ timed() {
   elapsed=$(ms "$start" "$(now)")
   return $status
 }
-declare -a timesA timesB timesR timesV timesVR timesD
+declare -a timesA timesB timesR timesQ timesV timesVR timesD
 # One more round than asked, first, as a warm-up that is not counted: the
 # package was only just written, and both sides ran several times slower in
 # it than in any later round.
@@ -104,6 +105,23 @@ for ((r = -1; r < rounds; ++r)); do
   timesB+=("$elapsed")
   timed "$wine" 'C:\Bench\Tolvane.exe' /S '/LOG=C:\Bench\rerun.log' >/dev/null 2>&1
   timesR+=("$elapsed")
+  timed "$wine" 'C:\Bench\Tolvane.exe' /S /QUICK '/LOG=C:\Bench\quick.log' >/dev/null 2>&1 || {
+    echo "the quick re-run failed: $(tail -3 "$work/quick.log")" >&2
+    exit 1
+  }
+  timesQ+=("$elapsed")
+  # Both re-runs must have found everything in place, the quick one unread.
+  for log in rerun quick; do
+    # Each description and each firmware file, into each of the two roots.
+    if [[ $(grep -o 'already installed' "$work/$log.log" | wc -l) -ne $((4 * files)) ]]; then
+      echo "the $log run copied files: $(grep -m3 '^[0-9: -]*installed' "$work/$log.log")" >&2
+      exit 1
+    fi
+  done
+  grep -q 'Quick check: the receipts record' "$work/quick.log" || {
+    echo "the quick re-run did not go by the receipts: $(grep 'Quick check' "$work/quick.log")" >&2
+    exit 1
+  }
   timed "$wine" 'C:\Bench\Tolvane.exe' --verify >"$work/verify.txt" 2>&1 || {
     echo "--verify found the package not installed: $(tail -3 "$work/verify.txt")" >&2
     exit 1
@@ -119,12 +137,13 @@ for ((r = -1; r < rounds; ++r)); do
 done
 [[ $(find "$work/X1" -name '*.hex' | wc -l) -eq $files ]] || { echo "xcopy copied too little" >&2; exit 1; }
 warmup="A ${timesA[0]} ms, B ${timesB[0]} ms"
-timesA=("${timesA[@]:1}") timesB=("${timesB[@]:1}") timesR=("${timesR[@]:1}")
+timesA=("${timesA[@]:1}") timesB=("${timesB[@]:1}") timesR=("${timesR[@]:1}") timesQ=("${timesQ[@]:1}")
 timesV=("${timesV[@]:1}") timesVR=("${timesVR[@]:1}") timesD=("${timesD[@]:1}")
 
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
 ratios=()
 rerun=()
+quick=()
 verifyB=()
 receiptB=()
 verifyD=()
@@ -134,12 +153,14 @@ for ((r = 0; r < rounds; ++r)); do
   verifyD+=("$(awk -v a="${timesV[r]}" -v b="${timesD[r]}" 'BEGIN {printf "%.3f", a/b}')")
   ratios+=("$(awk -v a="${timesA[r]}" -v b="${timesB[r]}" 'BEGIN {printf "%.3f", a/b}')")
   rerun+=("$(awk -v a="${timesR[r]}" -v b="${timesA[r]}" 'BEGIN {printf "%.3f", a/b}')")
+  quick+=("$(awk -v a="${timesQ[r]}" -v b="${timesA[r]}" 'BEGIN {printf "%.3f", a/b}')")
 done
 echo "package: $files description files, one section each, $megabytes MB per firmware file; 2 roots; $rounds rounds after a warm-up round ($warmup)"
 echo "memory: $memory_note"
 echo "A  Tolvane.exe /S (first run)   median $(median "${timesA[@]}") ms   (${timesA[*]})"
 echo "B  xcopy, two folders           median $(median "${timesB[@]}") ms   (${timesB[*]})"
 echo "R  Tolvane.exe /S (re-run)      median $(median "${timesR[@]}") ms   (${timesR[*]})"
+echo "Q  Tolvane.exe /S /QUICK (re-run) median $(median "${timesQ[@]}") ms   (${timesQ[*]})"
 echo "V  Tolvane.exe --verify           median $(median "${timesV[@]}") ms   (${timesV[*]})"
 echo "VR Tolvane.exe --verify --receipt median $(median "${timesVR[@]}") ms   (${timesVR[*]})"
 echo "D  dir /s of both roots          median $(median "${timesD[@]}") ms   (${timesD[*]})"
@@ -148,3 +169,4 @@ echo "V/B paired: median $(median "${verifyB[@]}")   (${verifyB[*]})"
 echo "VR/B paired: median $(median "${receiptB[@]}")   (${receiptB[*]})"
 echo "V/D paired: median $(median "${verifyD[@]}")   (${verifyD[*]})"
 echo "R/A paired: median $(median "${rerun[@]}")   (${rerun[*]})"
+echo "Q/A paired: median $(median "${quick[@]}")   (${quick[*]})"

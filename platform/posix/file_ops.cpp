@@ -108,7 +108,6 @@ std::optional<FileChangeStamp> GetFileChangeStamp(const std::string& path) {
   stamp.size = static_cast<std::int64_t>(info.st_size);
   stamp.writeTime = nanoseconds(info.st_mtim);
   stamp.changeTime = nanoseconds(info.st_ctim);
-  stamp.volume = static_cast<std::uint64_t>(info.st_dev);
   stamp.fileIndex = static_cast<std::uint64_t>(info.st_ino);
   return stamp;
 }

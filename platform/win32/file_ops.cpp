@@ -4,6 +4,7 @@
 #include "platform/win32/win32.h"
 
 #include <bcrypt.h>
+#include <winternl.h>
 
 static_assert(file_error::kFileNotFound == ERROR_FILE_NOT_FOUND);
 static_assert(file_error::kPathNotFound == ERROR_PATH_NOT_FOUND);
@@ -124,20 +125,24 @@ std::optional<FileChangeStamp> GetFileChangeStamp(const std::string& path) {
       path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
       nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (!file) return std::nullopt;
-  BY_HANDLE_FILE_INFORMATION information{};
+  // Not GetFileInformationByHandle: it asks the volume for its serial number
+  // each time, which Wine answers through its mount manager, a dozen calls
+  // between processes per file. The file's number comes from the file system.
   FILE_BASIC_INFO basic{};
-  if (!::GetFileInformationByHandle(file.get(), &information) ||
-      !::GetFileInformationByHandleEx(file.get(), FileBasicInfo, &basic, sizeof(basic)) ||
-      (information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) !=
-          0)
+  FILE_STANDARD_INFO standard{};
+  FILE_INTERNAL_INFORMATION internal{};
+  IO_STATUS_BLOCK status{};
+  if (!::GetFileInformationByHandleEx(file.get(), FileBasicInfo, &basic, sizeof(basic)) ||
+      !::GetFileInformationByHandleEx(file.get(), FileStandardInfo, &standard, sizeof(standard)) ||
+      ::NtQueryInformationFile(file.get(), &status, &internal, sizeof(internal),
+                               FileInternalInformation) < 0 ||
+      standard.Directory || (basic.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
     return std::nullopt;
   FileChangeStamp stamp;
-  stamp.size = static_cast<std::int64_t>((std::uint64_t{information.nFileSizeHigh} << 32) |
-                                         information.nFileSizeLow);
-  stamp.writeTime = FromFileTime(information.ftLastWriteTime);
+  stamp.size = standard.EndOfFile.QuadPart;
+  stamp.writeTime = static_cast<std::uint64_t>(basic.LastWriteTime.QuadPart);
   stamp.changeTime = static_cast<std::uint64_t>(basic.ChangeTime.QuadPart);
-  stamp.volume = information.dwVolumeSerialNumber;
-  stamp.fileIndex = (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow;
+  stamp.fileIndex = static_cast<std::uint64_t>(internal.IndexNumber.QuadPart);
   return stamp;
 }
 

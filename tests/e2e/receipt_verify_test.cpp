@@ -140,6 +140,45 @@ TEST_F(ReceiptVerifyTest, ReRunChangesNoByteAndNoTimeStamp) {
   EXPECT_EQ(4, alreadyInstalled);
 }
 
+TEST_F(ReceiptVerifyTest, QuickReRunGoesByTheReceiptsAndPutsBackWhatChanged) {
+  ASSERT_EQ(kOk, Install());
+  const std::string log = scenario.Path("quick.log");
+  // The lines a /S /QUICK run logs: its quick check and its steps.
+  const auto quick = [&] {
+    std::vector<std::string> lines;
+    EXPECT_EQ(kOk, RunTolvane({"/S", "/QUICK", "/LOG=" + log}).exitCode);
+    for (const std::string& line : ReadLog(log)) {
+      if (StartsWith(line, "Quick check: ") || StartsWith(line, "installed  "))
+        lines.push_back(line);
+    }
+    return lines;
+  };
+  const auto countIn = [](const std::vector<std::string>& lines, const std::string& text) {
+    int count = 0;
+    for (const std::string& line : lines) {
+      for (auto at = line.find(text); at != std::string::npos; at = line.find(text, at + 1))
+        ++count;
+    }
+    return count;
+  };
+  const std::map<std::string, std::string> before = RootState(scenario);
+  Sleep(50);  // a rewrite would show in the time stamps
+  std::vector<std::string> lines = quick();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_TRUE(StartsWith(lines[0], "Quick check: the receipts record 8 installed files"))
+      << lines[0];
+  EXPECT_EQ(8, countIn(lines, "already installed"));
+  EXPECT_EQ(before, RootState(scenario));
+
+  // A file written since is read, found different and put back; its receipt
+  // then records the new copy, and the next quick run goes by that.
+  ASSERT_TRUE(WriteBytes(Firmware("roots\\qio"), "tampered"));
+  lines = quick();
+  EXPECT_EQ(7, countIn(lines, "already installed"));
+  EXPECT_EQ(kOk, RunTolvane({"--verify"}).exitCode);
+  EXPECT_EQ(8, countIn(quick(), "already installed"));
+}
+
 TEST_F(ReceiptVerifyTest, ReceiptOfTheSamePackageIsReplacedAndOthersAreKept) {
   ASSERT_EQ(kOk, Install());
   const std::vector<std::string> first = ReceiptsIn(scenario.Path("roots\\kbr"));

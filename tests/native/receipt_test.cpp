@@ -20,7 +20,6 @@ Receipt SampleReceipt() {
   stamp.size = 10;
   stamp.writeTime = ~std::uint64_t{0};  // every digit the text may hold
   stamp.changeTime = 0x1234;
-  stamp.volume = 7;
   stamp.fileIndex = 0xABCDEF;
   receipt.packageFiles = {{"A.HEX", 10, std::string(64, 'b'), stamp},
                           {"A.BIF", 0, std::string(64, 'c'), std::nullopt}};
