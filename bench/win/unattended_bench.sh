@@ -42,13 +42,33 @@ if [[ -z "${KEEP_PAGE_REPORTING:-}" && -w "$reporting" ]]; then
   echo 11 >"$reporting" 2>/dev/null || reporting_was=""
 fi
 restore_reporting() { [[ -z "$reporting_was" ]] || echo "$reporting_was" >"$reporting"; }
-trap 'WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true; rm -rf "$prefix"; restore_reporting' EXIT
+# A file system mounted with online discard tells the disk of every block
+# that a deletion frees; on a virtual disk that is slow, and it lands on
+# whichever command writes next: each side deletes its last 2 GB just before
+# it runs, and single rounds of /S here took 2.4 to 6.3 s with it, 2.8 to
+# 3.0 s without. Where we may (root), the file system of the prefix is
+# remounted without it while the script runs, and with it again at the end;
+# KEEP_DISCARD=1 leaves it.
+discard_mount=""
+if [[ -z "${KEEP_DISCARD:-}" ]] && findmnt -n -o OPTIONS --target "$prefix" | tr ',' '\n' | grep -qx discard; then
+  discard_mount=$(findmnt -n -o TARGET --target "$prefix")
+  mount -o remount,nodiscard "$discard_mount" >/dev/null 2>&1 || discard_mount=""
+fi
+restore_discard() { [[ -z "$discard_mount" ]] || mount -o remount,discard "$discard_mount"; }
+trap 'WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true; rm -rf "$prefix"; restore_reporting; restore_discard' EXIT
 if [[ -n "$reporting_was" ]]; then
   memory_note="free memory not reported to the host during the run"
 elif [[ -e "$reporting" ]]; then
   memory_note="free memory reported to the host as usual (the times vary with it)"
 else
   memory_note="no free-page reporting to a host"
+fi
+if [[ -n "$discard_mount" ]]; then
+  disk_note="online discard off during the run"
+elif findmnt -n -o OPTIONS --target "$prefix" | tr ',' '\n' | grep -qx discard; then
+  disk_note="online discard on (the times vary with it)"
+else
+  disk_note="no online discard"
 fi
 make_wine_prefix "$prefix"
 export WINEPREFIX=$prefix
@@ -157,6 +177,7 @@ for ((r = 0; r < rounds; ++r)); do
 done
 echo "package: $files description files, one section each, $megabytes MB per firmware file; 2 roots; $rounds rounds after a warm-up round ($warmup)"
 echo "memory: $memory_note"
+echo "disk: $disk_note"
 echo "A  Tolvane.exe /S (first run)   median $(median "${timesA[@]}") ms   (${timesA[*]})"
 echo "B  xcopy, two folders           median $(median "${timesB[@]}") ms   (${timesB[*]})"
 echo "R  Tolvane.exe /S (re-run)      median $(median "${timesR[@]}") ms   (${timesR[*]})"
