@@ -7,44 +7,56 @@
 
 #include <map>
 
-std::optional<std::vector<Receipt>> MakeInstallReceipts(
+std::optional<std::vector<std::vector<InstalledFile>>> InstalledFiles(
     const PackageIdentity& identity, const std::string& packageDir,
-    const std::vector<DescriptionFiles>& descriptions, const std::vector<std::string>& roots,
-    std::int64_t installedAtMs, const VerifiedStamps& verified) {
+    const std::vector<DescriptionFiles>& descriptions, const std::vector<std::string>& roots) {
   std::map<std::string, const PackageIdentityEntry*> byName;
   for (const PackageIdentityEntry& file : identity.files) byName[file.name] = &file;
 
-  std::vector<Receipt> receipts;
-  for (const std::string& root : roots) {
-    Receipt receipt;
-    receipt.packageIdentity = identity.Hex();
-    receipt.programVersion = kProductVersion;
-    receipt.installedAt = UtcTimestamp(installedAtMs);
-    receipt.root = root;
-    for (const PackageIdentityEntry& file : identity.files)
-      receipt.packageFiles.push_back(
-          {file.name, file.size, CSha256::ToHex(file.sha256), file.stamp});
-    receipts.push_back(std::move(receipt));
-  }
+  std::vector<std::vector<InstalledFile>> installed(roots.size());
   // A destination that several sections name is listed once.
   std::vector<std::map<std::string, std::size_t>> listed(roots.size());
   for (const SetupStep& step : ListSetupSteps(packageDir, descriptions, roots)) {
     const auto found = byName.find(PackageIdentityName(step.plan.source));
     if (step.plan.refusal != InstallRefusal::None || found == byName.end()) return std::nullopt;
-    const PackageIdentityEntry& source = *found->second;
     for (std::size_t i = 0; i < step.plan.destinations.size() && i < roots.size(); ++i) {
-      const std::string& destination = step.plan.destinations[i];
-      std::string key = MakeUpperAnsi(destination);
-      const auto stamp = verified.find(key);
-      ReceiptFile file{destination, source.size, CSha256::ToHex(source.sha256),
-                       stamp != verified.end() ? std::optional<FileChangeStamp>(stamp->second)
-                                               : GetFileChangeStamp(destination)};
-      const auto [at, added] = listed[i].emplace(std::move(key), receipts[i].files.size());
+      InstalledFile file{step.plan.destinations[i], step.plan.source, found->second};
+      const auto [at, added] =
+          listed[i].emplace(MakeUpperAnsi(file.destination), installed[i].size());
       if (added)
-        receipts[i].files.push_back(std::move(file));
+        installed[i].push_back(std::move(file));
       else
-        receipts[i].files[at->second] = std::move(file);
+        installed[i][at->second] = std::move(file);
     }
+  }
+  return installed;
+}
+
+std::optional<std::vector<Receipt>> MakeInstallReceipts(
+    const PackageIdentity& identity, const std::string& packageDir,
+    const std::vector<DescriptionFiles>& descriptions, const std::vector<std::string>& roots,
+    std::int64_t installedAtMs, const VerifiedStamps& verified) {
+  const std::optional<std::vector<std::vector<InstalledFile>>> installed =
+      InstalledFiles(identity, packageDir, descriptions, roots);
+  if (!installed) return std::nullopt;
+  std::vector<Receipt> receipts;
+  for (std::size_t i = 0; i < roots.size(); ++i) {
+    Receipt receipt;
+    receipt.packageIdentity = identity.Hex();
+    receipt.programVersion = kProductVersion;
+    receipt.installedAt = UtcTimestamp(installedAtMs);
+    receipt.root = roots[i];
+    for (const PackageIdentityEntry& file : identity.files)
+      receipt.packageFiles.push_back(
+          {file.name, file.size, CSha256::ToHex(file.sha256), file.stamp});
+    for (const InstalledFile& file : (*installed)[i]) {
+      const auto stamp = verified.find(MakeUpperAnsi(file.destination));
+      receipt.files.push_back(
+          {file.destination, file.content->size, CSha256::ToHex(file.content->sha256),
+           stamp != verified.end() ? std::optional<FileChangeStamp>(stamp->second)
+                                   : GetFileChangeStamp(file.destination)});
+    }
+    receipts.push_back(std::move(receipt));
   }
   return receipts;
 }

@@ -13,6 +13,22 @@
 #include <string>
 #include <vector>
 
+// A file the package's steps leave in a root: its destination, and the
+// package file that ends there (of the last step that names it).
+struct InstalledFile {
+  std::string destination;
+  std::string source;                   // the step's source path
+  const PackageIdentityEntry* content;  // the source's entry in the identity
+};
+
+// For each root, in root order, the files the package's steps leave in it:
+// each destination once, in the order first named. nullopt when a step is
+// refused or its source is not part of the identity (the package cannot be
+// installed whole).
+std::optional<std::vector<std::vector<InstalledFile>>> InstalledFiles(
+    const PackageIdentity& identity, const std::string& packageDir,
+    const std::vector<DescriptionFiles>& descriptions, const std::vector<std::string>& roots);
+
 // The stamps of the destinations an install left verified, by upper-cased
 // path (CFileReplacer::VerifiedStamps).
 using VerifiedStamps = std::map<std::string, FileChangeStamp>;

@@ -3,6 +3,7 @@
 #include "app/Json.h"
 #include "install/PackageScan.h"
 #include "install/TemporaryFiles.h"
+#include "kit/mbstring.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
 #include "platform/file_ops.h"
@@ -23,7 +24,7 @@ constexpr std::int64_t kMaxReceiptSize = 64 * 1024 * 1024;
 bool IsHexDigest(const std::string& text) {
   if (text.size() != 64) return false;
   for (const char ch : text) {
-    if (!((ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f'))) return false;
+    if (LowerHexDigitValue(ch) < 0) return false;
   }
   return true;
 }
@@ -136,10 +137,7 @@ std::optional<FileChangeStamp> ParseChangeStamp(const std::string& text) {
     const std::size_t start = at;
     std::uint64_t value = 0;
     for (; at < text.size() && at - start < 16; ++at) {
-      const char ch = text[at];
-      const int digit = ch >= '0' && ch <= '9'   ? ch - '0'
-                        : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
-                                                 : -1;
+      const int digit = LowerHexDigitValue(text[at]);
       if (digit < 0) break;
       value = value << 4 | static_cast<std::uint64_t>(digit);
     }

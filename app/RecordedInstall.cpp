@@ -1,5 +1,6 @@
 #include "app/RecordedInstall.h"
 
+#include "app/InstallReceipts.h"
 #include "app/Receipt.h"
 #include "kit/mbstring.h"
 
@@ -88,25 +89,26 @@ std::optional<RecordedInstall> FindRecordedInstall(
     return std::nullopt;
   }
 
-  std::map<std::string, const PackageIdentityEntry*> sources;
-  for (const PackageIdentityEntry& file : recorded.identity.files) sources[file.name] = &file;
-  std::vector<std::map<std::string, const ReceiptFile*>> destinations(receipts.size());
-  for (std::size_t i = 0; i < receipts.size(); ++i) {
-    for (const ReceiptFile& file : receipts[i].files)
-      destinations[i][MakeUpperAnsi(file.destination)] = &file;
+  const std::optional<std::vector<std::vector<InstalledFile>>> installed =
+      InstalledFiles(recorded.identity, packageDir, descriptions, roots);
+  if (!installed) {
+    why = "the package cannot be installed whole into these roots";
+    return std::nullopt;
   }
-  for (const SetupStep& step : ListSetupSteps(packageDir, descriptions, roots)) {
-    const auto source = sources.find(PackageIdentityName(step.plan.source));
-    if (step.plan.refusal != InstallRefusal::None || source == sources.end()) continue;
-    const PackageIdentityEntry& entry = *source->second;
-    for (std::size_t i = 0; i < step.plan.destinations.size() && i < receipts.size(); ++i) {
-      const std::string key = MakeUpperAnsi(step.plan.destinations[i]);
-      const auto found = destinations[i].find(key);
-      if (found == destinations[i].end()) continue;
-      const ReceiptFile& file = *found->second;
-      if (!file.stamp || file.size != entry.size || file.sha256 != CSha256::ToHex(entry.sha256))
+  for (std::size_t i = 0; i < receipts.size(); ++i) {
+    std::map<std::string, const ReceiptFile*> listed;
+    for (const ReceiptFile& file : receipts[i].files)
+      listed[MakeUpperAnsi(file.destination)] = &file;
+    for (const InstalledFile& file : (*installed)[i]) {
+      std::string key = MakeUpperAnsi(file.destination);
+      const auto found = listed.find(key);
+      if (found == listed.end()) continue;
+      const ReceiptFile& receipted = *found->second;
+      const PackageIdentityEntry& content = *file.content;
+      if (!receipted.stamp || receipted.size != content.size ||
+          receipted.sha256 != CSha256::ToHex(content.sha256))
         continue;
-      recorded.copies[key] = {step.plan.source, *entry.stamp, *file.stamp};
+      recorded.copies[std::move(key)] = {file.source, *content.stamp, *receipted.stamp};
     }
   }
   return recorded;

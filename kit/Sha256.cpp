@@ -1,5 +1,7 @@
 #include "kit/Sha256.h"
 
+#include "kit/mbstring.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -219,12 +221,9 @@ std::string CSha256::ToHex(const Digest& digest) {
 
 bool CSha256::FromHex(const std::string& text, Digest& digest) {
   if (text.size() != digest.size() * 2) return false;
-  const auto nibble = [](char ch) {
-    return ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : -1;
-  };
   for (std::size_t i = 0; i < digest.size(); ++i) {
-    const int high = nibble(text[2 * i]);
-    const int low = nibble(text[2 * i + 1]);
+    const int high = LowerHexDigitValue(text[2 * i]);
+    const int low = LowerHexDigitValue(text[2 * i + 1]);
     if (high < 0 || low < 0) return false;
     digest[i] = static_cast<std::uint8_t>(high << 4 | low);
   }

@@ -16,6 +16,10 @@ std::string AsciiLower(std::string text);
 char AsciiLowerChar(char ch);
 bool EqualsAsciiNoCase(const std::string& a, const std::string& b);
 
+// The value of a lower-case hex digit ('0'-'9', 'a'-'f'), -1 for any other
+// character: the program writes its hex numbers and digests in lower case.
+int LowerHexDigitValue(char ch);
+
 // A character of a path as the platform compares paths: '/' is '\', and
 // ASCII letters match regardless of case.
 char FoldPathChar(char ch);
