@@ -11,7 +11,6 @@
 
 #include "tests/support/HeadlessWizard.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <functional>
@@ -34,19 +33,8 @@ class ReceiptInstallTest : public WizardTest {
     options.strLogPath = Win("install.log");
     return RunUnattended(options);
   }
-  std::vector<std::string> Receipts(const std::string& root) const {
-    std::vector<std::string> names;
-    if (DIR* dir = ::opendir(Host(root).c_str())) {
-      while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name.rfind("tolvane-receipt-", 0) == 0) names.push_back(name);
-      }
-      ::closedir(dir);
-    }
-    return names;
-  }
   Receipt ReadOnly(const std::string& root) const {
-    const std::vector<std::string> names = Receipts(root);
+    const std::vector<std::string> names = ReceiptNames(root);
     EXPECT_EQ(1u, names.size()) << root;
     std::string error;
     const std::optional<Receipt> receipt =
@@ -73,7 +61,7 @@ TEST_F(ReceiptInstallTest, AWholeInstallLeavesAReceiptInEveryRoot) {
     EXPECT_EQ(10, receipt.files[1].size);
     EXPECT_EQ(CSha256::ToHex(CSha256::Of("firmware A")), receipt.files[1].sha256);
     EXPECT_EQ("tolvane-receipt-" + receipt.packageIdentity.substr(0, 16) + ".json",
-              Receipts(root)[0]);
+              ReceiptNames(root)[0]);
   }
   EXPECT_NE(std::string::npos, temp_->ReadFile("install.log").find("wrote      receipt "));
 }
@@ -82,13 +70,13 @@ TEST_F(ReceiptInstallTest, NoReceiptUnlessEveryFileWasInstalled) {
   AddPackageFile("b.bif", "[Y]\r\nFW=C:\\b.hex\r\n");  // refused: a drive
   AddPackageFile("b.hex", "b");
   EXPECT_EQ(kExitFilesFailed, Install());
-  EXPECT_TRUE(Receipts("r1").empty());
-  EXPECT_TRUE(Receipts("r2").empty());
+  EXPECT_TRUE(ReceiptNames("r1").empty());
+  EXPECT_TRUE(ReceiptNames("r2").empty());
 }
 
 TEST_F(ReceiptInstallTest, ReRunKeepsTheReceiptAndAnotherPackageAddsItsOwn) {
   ASSERT_EQ(kExitOk, Install());
-  const std::string first = Receipts("r1")[0];
+  const std::string first = ReceiptNames("r1")[0];
   const std::int64_t written = ModifiedNs(Host("r1/" + first));
   // The same package again: nothing is written, the receipt included.
   ASSERT_EQ(kExitOk, Install());
@@ -101,7 +89,7 @@ TEST_F(ReceiptInstallTest, ReRunKeepsTheReceiptAndAnotherPackageAddsItsOwn) {
   // Another package keeps the first one's receipt beside its own.
   AddPackageFile("a.hex", "firmware A, version 2");
   ASSERT_EQ(kExitOk, Install());
-  const std::vector<std::string> names = Receipts("r1");
+  const std::vector<std::string> names = ReceiptNames("r1");
   ASSERT_EQ(2u, names.size());
   EXPECT_TRUE(names[0] == first || names[1] == first);
 }
@@ -120,8 +108,8 @@ TEST_F(ReceiptInstallTest, TheWizardWritesNoneWhenARowFailed) {
   TestableDlg& dlg = Open();
   ASSERT_TRUE(headless::Click(dlg, IDC_BUTTON_SETUP));
   EXPECT_EQ("firmware A", temp_->ReadFile("r1/bus/ab-12/fw/a.hex"));
-  EXPECT_TRUE(Receipts("r1").empty());
-  EXPECT_TRUE(Receipts("r2").empty());
+  EXPECT_TRUE(ReceiptNames("r1").empty());
+  EXPECT_TRUE(ReceiptNames("r2").empty());
 }
 
 // --verify's answer for a state of the roots, against the package and

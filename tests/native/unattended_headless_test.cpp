@@ -249,14 +249,9 @@ TEST_F(UnattendedTest, QuickReRunGoesByTheReceiptsWhileEveryStampHolds) {
   EXPECT_EQ(2u, LinesStarting("wrote      receipt").size());  // one per root
   const auto receipts = [&] {
     std::vector<std::string> texts;
-    for (const char* root : {"root", "qio"}) {
-      DIR* folder = ::opendir(Host(root).c_str());
-      for (const dirent* entry = folder ? ::readdir(folder) : nullptr; entry != nullptr;
-           entry = ::readdir(folder)) {
-        if (StartsWith(entry->d_name, "tolvane-receipt-"))
-          texts.push_back(temp_->ReadFile(std::string(root) + "/" + entry->d_name));
-      }
-      if (folder) ::closedir(folder);
+    for (const std::string root : {"root", "qio"}) {
+      for (const std::string& name : ReceiptNames(root))
+        texts.push_back(temp_->ReadFile(root + "/" + name));
     }
     return texts;
   };

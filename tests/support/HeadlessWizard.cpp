@@ -5,6 +5,8 @@
 #include "platform/files.h"
 #include "res/resource.h"
 
+#include <dirent.h>
+
 #include <cstdint>
 
 namespace {
@@ -62,4 +64,16 @@ TestableDlg& WizardTest::Open() {
   dlg_ = std::make_unique<TestableDlg>();
   EXPECT_TRUE(headless::CreateDialog(*dlg_));
   return *dlg_;
+}
+
+std::vector<std::string> WizardTest::ReceiptNames(const std::string& root) const {
+  std::vector<std::string> names;
+  if (DIR* dir = ::opendir(Host(root).c_str())) {
+    while (const dirent* entry = ::readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name.rfind("tolvane-receipt-", 0) == 0) names.push_back(name);
+    }
+    ::closedir(dir);
+  }
+  return names;
 }

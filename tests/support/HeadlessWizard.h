@@ -53,6 +53,9 @@ class WizardTest : public ::testing::Test {
   TestableDlg& Open();
 
   std::string Host(const std::string& relative) const { return temp_->HostPath(relative); }
+  // The file names of the install receipts in root (relative to the test's
+  // folder), in no particular order.
+  std::vector<std::string> ReceiptNames(const std::string& root) const;
   std::string Win(const std::string& relative) const { return temp_->WinPath(relative); }
 
   std::unique_ptr<CWinApp> app_;      // a fresh one for every SetUp
