@@ -29,6 +29,7 @@
 #include "platform/user.h"
 #include "res/resource.h"
 
+#include <algorithm>
 #include <ctime>
 #include <map>
 #include <optional>
@@ -149,9 +150,10 @@ class CUnattendedSetup {
     }
     m_log.Line(Plural(package.BifFiles().size(), "description file") + ", " +
                Plural(static_cast<std::size_t>(package.SectionCount()), "section"));
-    if (!m_options.bQuick || !TakeRecordedInstall(package)) StartIdentity(package);
+    const bool vouched = m_options.bQuick && TakeRecordedInstall(package);
+    if (!vouched) StartIdentity(package);
 
-    const int setupResult = RunSetup(package, refused);
+    const int setupResult = RunSetup(package, refused, vouched);
     const int launchResult = m_options.bLaunchTool ? LaunchTool() : kExitOk;
     return setupResult != kExitOk ? setupResult : launchResult;
   }
@@ -159,7 +161,7 @@ class CUnattendedSetup {
   // Setup's walk through the one routine the wizard uses too, each copy made
   // without the shell and verified before it replaces anything.
   int RunSetup(const CLoadedPackage& package,
-               const std::vector<std::pair<std::string, std::string>>& refused) {
+               const std::vector<std::pair<std::string, std::string>>& refused, bool vouched) {
     CSetupRun run(package.Folder(), m_roots, CopyMethod::Direct);
     // A re-run over a package in place copies nothing and changes nothing.
     run.Replacer().SetKeepIdentical(true);
@@ -181,7 +183,9 @@ class CUnattendedSetup {
       ++steps[outcome.result];
       LogStep(outcome);
     }
-    const bool allSectionsRead = LogUnreadSections(package);
+    // A receipt is written only for a package whose every section was read,
+    // and the receipts vouch that no description file changed since.
+    const bool allSectionsRead = vouched || LogUnreadSections(package, refused);
     for (const DescriptionFiles& description : package.Descriptions()) {
       // Setup installs such a description into bus\\info (no type between).
       if (description.couplerType.empty())
@@ -313,10 +317,12 @@ class CUnattendedSetup {
   // Sections that the loader does not read (beyond its 256th name, or cut by
   // its name list) are not installed: the package is not installed whole.
   // True when every section of every description file was read.
-  bool LogUnreadSections(const CLoadedPackage& package) {
+  bool LogUnreadSections(const CLoadedPackage& package,
+                         const std::vector<std::pair<std::string, std::string>>& refused) {
     bool allRead = true;
     for (const std::string& bifFile : package.BifFiles()) {
-      if (CheckDescriptionFile(bifFile)) continue;
+      const auto isThis = [&bifFile](const auto& refusal) { return refusal.first == bifFile; };
+      if (std::any_of(refused.begin(), refused.end(), isThis)) continue;
       const UnreadSections unread = FindUnreadSections(bifFile);
       if (unread.names.empty()) continue;
       allRead = false;

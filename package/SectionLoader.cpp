@@ -139,12 +139,16 @@ UnreadSections FindUnreadSections(const std::string& bifFile) {
       taken.names.size() == static_cast<std::size_t>(kMaxSectionNames) && taken.end < list.size();
 
   // Every name, in a list that the platform does not have to cut: one that
-  // ends two bytes or more before the buffer's end.
-  std::string full;
-  for (std::uint64_t size = std::uint64_t{kSectionNamesBufferSize} * 4;; size *= 2) {
-    if (size > kMaxFullListSize) size = kMaxFullListSize;
-    full = NameListOf(bifFile, static_cast<std::uint32_t>(size));
-    if (full.size() + 2 < size || size == kMaxFullListSize) break;
+  // ends two bytes or more before the buffer's end. The loader's own list
+  // is one when the file's names take less room than its buffer, as nearly
+  // every file's do; only a longer list is asked for again.
+  std::string full = list;
+  if (full.size() + 2 >= kSectionNamesBufferSize) {
+    for (std::uint64_t size = std::uint64_t{kSectionNamesBufferSize} * 4;; size *= 2) {
+      if (size > kMaxFullListSize) size = kMaxFullListSize;
+      full = NameListOf(bifFile, static_cast<std::uint32_t>(size));
+      if (full.size() + 2 < size || size == kMaxFullListSize) break;
+    }
   }
   // A name was taken when ReadSectionNames went past the zero byte that ends it.
   std::size_t nameStart = 0;
