@@ -35,10 +35,13 @@ std::optional<std::vector<std::vector<InstalledFile>>> InstalledFiles(
 std::optional<std::vector<Receipt>> MakeInstallReceipts(
     const PackageIdentity& identity, const std::string& packageDir,
     const std::vector<DescriptionFiles>& descriptions, const std::vector<std::string>& roots,
-    std::int64_t installedAtMs, const VerifiedStamps& verified) {
+    std::int64_t installedAtMs, const VerifiedCopies& verified, std::string& why) {
   const std::optional<std::vector<std::vector<InstalledFile>>> installed =
       InstalledFiles(identity, packageDir, descriptions, roots);
-  if (!installed) return std::nullopt;
+  if (!installed) {
+    why = "the package's files cannot be read whole to record them";
+    return std::nullopt;
+  }
   std::vector<Receipt> receipts;
   for (std::size_t i = 0; i < roots.size(); ++i) {
     Receipt receipt;
@@ -50,11 +53,18 @@ std::optional<std::vector<Receipt>> MakeInstallReceipts(
       receipt.packageFiles.push_back(
           {file.name, file.size, CSha256::ToHex(file.sha256), file.stamp});
     for (const InstalledFile& file : (*installed)[i]) {
-      const auto stamp = verified.find(MakeUpperAnsi(file.destination));
+      const auto copy = verified.find(MakeUpperAnsi(file.destination));
+      // A package file changed between its copy and its hashing: the copy
+      // holds other bytes than those the receipt would name.
+      if (copy != verified.end() && file.content->stamp != copy->second.source) {
+        why = FileNameOf(file.source) +
+              " of the package changed while it was installed; install the package again";
+        return std::nullopt;
+      }
       receipt.files.push_back(
           {file.destination, file.content->size, CSha256::ToHex(file.content->sha256),
-           stamp != verified.end() ? std::optional<FileChangeStamp>(stamp->second)
-                                   : GetFileChangeStamp(file.destination)});
+           copy != verified.end() ? std::optional<FileChangeStamp>(copy->second.destination)
+                                  : GetFileChangeStamp(file.destination)});
     }
     receipts.push_back(std::move(receipt));
   }
@@ -78,18 +88,19 @@ std::vector<ReceiptOutcome> RecordInstall(const std::string& packageDir,
                                           const std::vector<DescriptionFiles>& descriptions,
                                           const std::vector<std::string>& roots,
                                           const PackageIdentity* known,
-                                          const VerifiedStamps& verified) {
+                                          const VerifiedCopies& verified) {
   std::vector<ReceiptOutcome> outcomes;
   const std::optional<PackageIdentity> identity =
       known != nullptr && known->StillCurrent()
           ? std::optional<PackageIdentity>(*known)
           : ComputePackageIdentity(packageDir, bifFiles, descriptions);
+  std::string why = "the package's files cannot be read whole to record them";
   const std::optional<std::vector<Receipt>> receipts =
       identity ? MakeInstallReceipts(*identity, packageDir, descriptions, roots,
-                                     MillisecondsSinceEpoch(), verified)
+                                     MillisecondsSinceEpoch(), verified, why)
                : std::nullopt;
   if (!receipts) {
-    outcomes.push_back({"", "the package's files cannot be read whole to record them", false});
+    outcomes.push_back({"", why, false});
     return outcomes;
   }
   for (const Receipt& receipt : *receipts) {

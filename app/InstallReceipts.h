@@ -29,18 +29,20 @@ std::optional<std::vector<std::vector<InstalledFile>>> InstalledFiles(
     const PackageIdentity& identity, const std::string& packageDir,
     const std::vector<DescriptionFiles>& descriptions, const std::vector<std::string>& roots);
 
-// The stamps of the destinations an install left verified, by upper-cased
-// path (CFileReplacer::VerifiedStamps).
-using VerifiedStamps = std::map<std::string, FileChangeStamp>;
+// The destinations an install left verified, by upper-cased path
+// (CFileReplacer::VerifiedCopies).
+using VerifiedCopies = std::map<std::string, VerifiedCopy>;
 
 // The receipts for the package's steps into roots, one per root, in root
 // order; the files' sizes and digests are the package's own (every copy was
 // verified against its source). Their stamps are those in verified, else as
-// the destinations have them now.
+// the destinations have them now. nullopt, with why, when the package cannot
+// be installed whole into the roots, or when a copy in verified was taken
+// from a package file as it was before or after the identity hashed it.
 std::optional<std::vector<Receipt>> MakeInstallReceipts(
     const PackageIdentity& identity, const std::string& packageDir,
     const std::vector<DescriptionFiles>& descriptions, const std::vector<std::string>& roots,
-    std::int64_t installedAtMs, const VerifiedStamps& verified = {});
+    std::int64_t installedAtMs, const VerifiedCopies& verified, std::string& why);
 
 // What writing one root's receipt came to.
 struct ReceiptOutcome {
@@ -64,4 +66,4 @@ std::vector<ReceiptOutcome> RecordInstall(const std::string& packageDir,
                                           const std::vector<DescriptionFiles>& descriptions,
                                           const std::vector<std::string>& roots,
                                           const PackageIdentity* known = nullptr,
-                                          const VerifiedStamps& verified = {});
+                                          const VerifiedCopies& verified = {});

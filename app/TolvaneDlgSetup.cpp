@@ -48,7 +48,7 @@ void CTolvaneDlg::RunSetup() {
     // Every row ended installed: each root gets the package's receipt.
     if (m_pSetupRun && InstalledWhole(m_pSetupRun->Verdicts(), m_astrBifFiles))
       RecordInstall(m_strPackageDir, m_astrBifFiles, DescriptionsOf(*m_pSections),
-                    GetInstallRoots(), nullptr, m_pSetupRun->Replacer().VerifiedStamps());
+                    GetInstallRoots(), nullptr, m_pSetupRun->Replacer().VerifiedCopies());
   }
   ShowDlgItem(IDC_STATIC_HINT, false);
   ShowDlgItem(IDC_BUTTON_SETUP, false);

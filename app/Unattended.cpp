@@ -210,7 +210,7 @@ class CUnattendedSetup {
     const bool recorded =
         complete && LogReceipts(RecordInstall(
                         package.Folder(), package.BifFiles(), package.Descriptions(), run.Roots(),
-                        m_identity ? &*m_identity : nullptr, run.Replacer().VerifiedStamps()));
+                        m_identity ? &*m_identity : nullptr, run.Replacer().VerifiedCopies()));
     m_log.Line(std::to_string(steps[CopyResult::Installed]) + " installed, " +
                std::to_string(steps[CopyResult::Failed]) + " failed, " +
                std::to_string(steps[CopyResult::Refused]) + " refused");

@@ -19,6 +19,24 @@ constexpr std::size_t kCopySideBySideFrom = std::size_t{1} << 20;
 
 bool IsSeparator(char ch) { return ch == '\\'; }
 
+ReplaceResult KeptUnchanged() {
+  ReplaceResult kept;
+  kept.unchanged = true;
+  return kept;
+}
+
+// Whether the file still has the size and last-write time it had before
+// (its bytes are those read since); stamp: its change stamp then, when it
+// has one (a link has none).
+bool UnchangedSince(const std::string& path, const FileStamp& before,
+                    std::optional<FileChangeStamp>& stamp) {
+  stamp = GetFileChangeStamp(path);
+  if (!stamp) return GetFileStamp(path) == before;
+  if (stamp->size == before.size && stamp->writeTime == before.writeTime) return true;
+  stamp.reset();
+  return false;
+}
+
 // The folder part of a path (without its last separator), or "".
 std::string FolderOf(const std::string& path) {
   std::string::size_type last = std::string::npos;
@@ -219,29 +237,26 @@ std::optional<FileChangeStamp> CFileReplacer::KeptAsRecorded(
 }
 
 void CFileReplacer::NoteOutcome(const std::string& destination, const ReplaceResult& result,
+                                const std::optional<FileChangeStamp>& sourceStamp,
                                 std::optional<FileChangeStamp> stamp) {
   std::string key = MakeUpperAnsi(destination);
-  if (result.Succeeded() && !stamp) stamp = GetFileChangeStamp(destination);
-  if (result.Succeeded() && stamp)
-    m_verifiedStamps[std::move(key)] = *stamp;
+  const bool verified = result.Succeeded() && sourceStamp;
+  if (verified && !stamp) stamp = GetFileChangeStamp(destination);
+  if (verified && stamp)
+    m_verifiedCopies[std::move(key)] = {*stamp, *sourceStamp};
   else
-    m_verifiedStamps.erase(key);
+    m_verifiedCopies.erase(key);
 }
 
-std::optional<ReplaceResult> CFileReplacer::KeptAsItIs(const std::string& source,
-                                                       const std::string& destination,
-                                                       const FileStamp& before, bool held) {
-  if (!m_keepIdentical) return std::nullopt;
+bool CFileReplacer::KeptAsItIs(const std::string& source, const std::string& destination,
+                               const FileStamp& before, bool held,
+                               std::optional<FileChangeStamp>& sourceStamp) {
+  if (!m_keepIdentical) return false;
   const std::optional<FileStamp> existing = GetFileStamp(destination);
-  if (existing && existing->size == before.size &&
-      (held ? CompareWithBytes(destination, m_heldSource.Data(), m_heldSource.Size())
-            : CompareFiles(source, destination)) == CopyCheck::Identical &&
-      GetFileStamp(source) == before) {
-    ReplaceResult kept;
-    kept.unchanged = true;
-    return kept;
-  }
-  return std::nullopt;
+  return existing && existing->size == before.size &&
+         (held ? CompareWithBytes(destination, m_heldSource.Data(), m_heldSource.Size())
+               : CompareFiles(source, destination)) == CopyCheck::Identical &&
+         UnchangedSince(source, before, sourceStamp);
 }
 
 std::optional<ReplaceResult> CFileReplacer::OpenTemporary(Pending& pending) {
@@ -313,8 +328,9 @@ std::vector<ReplaceResult> CFileReplacer::ReplaceEach(
   std::vector<std::optional<Pending>> pendings(destinations.size());
   std::vector<bool> done(destinations.size(), false);
   const auto finish = [&](std::size_t i, ReplaceResult result,
+                          const std::optional<FileChangeStamp>& sourceStamp = std::nullopt,
                           std::optional<FileChangeStamp> stamp = std::nullopt) {
-    NoteOutcome(destinations[i], result, stamp);
+    NoteOutcome(destinations[i], result, sourceStamp, stamp);
     results[i] = std::move(result);
     done[i] = true;
   };
@@ -325,9 +341,7 @@ std::vector<ReplaceResult> CFileReplacer::ReplaceEach(
     // nothing is written beside it: its folder is not prepared for a copy.
     if (const std::optional<FileChangeStamp> stamp =
             KeptAsRecorded(source, destinations[i], sourceStamp)) {
-      ReplaceResult kept;
-      kept.unchanged = true;
-      finish(i, kept, stamp);
+      finish(i, KeptUnchanged(), *sourceStamp, stamp);
     } else if (std::optional<ReplaceResult> failed = Prepare(destinations[i])) {
       finish(i, *failed);
     } else {
@@ -344,8 +358,9 @@ std::vector<ReplaceResult> CFileReplacer::ReplaceEach(
       finish(i, {SourceUnreadable(source)});
       continue;
     }
-    if (std::optional<ReplaceResult> kept = KeptAsItIs(source, destinations[i], *before, held)) {
-      finish(i, *kept);
+    if (std::optional<FileChangeStamp> sourceNow;
+        KeptAsItIs(source, destinations[i], *before, held, sourceNow)) {
+      finish(i, KeptUnchanged(), sourceNow);
       continue;
     }
     Pending& pending = pendings[i].emplace();
@@ -362,20 +377,21 @@ std::vector<ReplaceResult> CFileReplacer::ReplaceEach(
     CopyHeld(open, before->writeTime);
   else
     CopyStreamed(open, source, before->writeTime);
-  const std::optional<FileStamp> after = GetFileStamp(source);
+  std::optional<FileChangeStamp> after;
+  const bool unchanged = UnchangedSince(source, *before, after);
   for (std::size_t i = 0; i < destinations.size(); ++i) {
     if (!pendings[i] || done[i]) continue;
     Pending& pending = *pendings[i];
     if (!pending.result.Succeeded()) {
       finish(i, pending.Fail(pending.result));
-    } else if (!after || *after != *before) {
+    } else if (!unchanged) {
       finish(i, pending.Fail({"the source changed while it was copied"}));
     } else if (const int error = m_guard != nullptr
                                      ? m_guard->PutInPlace(pending.temporary, pending.destination)
                                      : ReplaceFileWith(pending.temporary, pending.destination)) {
       finish(i, pending.Fail({Because("cannot replace " + pending.destination, error)}));
     } else {
-      finish(i, {});
+      finish(i, {}, after);
     }
   }
   return results;

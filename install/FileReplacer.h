@@ -42,6 +42,14 @@ struct RecordedCopy {
   FileChangeStamp destinationStamp;
 };
 
+// A destination the replacer left holding its source's bytes, with the
+// stamps that tie the two: the destination's right after it was verified,
+// and the source's as it stood when those bytes were taken from it.
+struct VerifiedCopy {
+  FileChangeStamp destination;
+  FileChangeStamp source;
+};
+
 struct ReplaceResult {
   std::string reason;        // "" when the destination holds the verified copy
   bool shellFailed = false;  // the shell's copy itself failed (and told the user, if it may)
@@ -85,11 +93,10 @@ class CFileReplacer {
     m_recordedCopies = std::move(byDestination);
   }
 
-  // The stamps of the destinations this replacer left holding their
-  // source's bytes (kept, or verified and put in place), each taken right
-  // after; by upper-cased path (MakeUpperAnsi). A destination that failed
-  // later is not among them.
-  const std::map<std::string, FileChangeStamp>& VerifiedStamps() const { return m_verifiedStamps; }
+  // The destinations this replacer left holding their source's bytes (kept,
+  // or verified and put in place), by upper-cased path (MakeUpperAnsi). A
+  // destination that failed later is not among them.
+  const std::map<std::string, VerifiedCopy>& VerifiedCopies() const { return m_verifiedCopies; }
 
   // Every folder made and every file put in place goes through guard (not
   // owned; nullptr: straight on, as the wizard copies).
@@ -121,13 +128,16 @@ class CFileReplacer {
   std::optional<FileChangeStamp> KeptAsRecorded(
       const std::string& source, const std::string& destination,
       std::optional<std::optional<FileChangeStamp>>& sourceStamp) const;
-  // Keeps the destination's stamp among the verified ones (stamp: as just
-  // seen; nullopt: looked at now), or drops it after a failure.
+  // Keeps the destination among the verified copies, with the source's
+  // stamp when its bytes were taken and the destination's (stamp: as just
+  // seen; nullopt: looked at now); drops it after a failure.
   void NoteOutcome(const std::string& destination, const ReplaceResult& result,
+                   const std::optional<FileChangeStamp>& sourceStamp,
                    std::optional<FileChangeStamp> stamp = std::nullopt);
-  // A result when the destination holds the source's bytes already and may stay.
-  std::optional<ReplaceResult> KeptAsItIs(const std::string& source, const std::string& destination,
-                                          const FileStamp& before, bool held);
+  // True when the destination holds the source's bytes already and may
+  // stay; sourceStamp: the source's change stamp then, when it has one.
+  bool KeptAsItIs(const std::string& source, const std::string& destination,
+                  const FileStamp& before, bool held, std::optional<FileChangeStamp>& sourceStamp);
   // The temporary file beside the destination; a result when none could be made.
   std::optional<ReplaceResult> OpenTemporary(Pending& pending);
   void CopyHeld(std::vector<Pending*>& open, std::uint64_t writeTime);
@@ -141,7 +151,7 @@ class CFileReplacer {
   CopyMethod m_method;
   bool m_keepIdentical = false;
   std::map<std::string, RecordedCopy> m_recordedCopies;
-  std::map<std::string, FileChangeStamp> m_verifiedStamps;
+  std::map<std::string, VerifiedCopy> m_verifiedCopies;
   CReplaceGuard* m_guard = nullptr;
   std::function<std::uint64_t()> m_random;
   std::function<void(const std::string&)> m_afterCopy;

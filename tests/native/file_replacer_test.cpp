@@ -314,6 +314,10 @@ TEST_P(FileReplacerTest, ARecordedCopyIsKeptUnreadOnlyWhileBothFilesKeepTheirSta
       const bool kept = test.kept && recordedForThisSource;
       EXPECT_EQ(kept, result.unchanged);
       EXPECT_EQ(kept ? "old firmware" : source, dir_.ReadFile("root/fw/a.hex"));
+      // Either way the replacer ties the destination to the source as it is.
+      const VerifiedCopy& copy = replacer.VerifiedCopies().at(MakeUpperAnsi(Destination()));
+      EXPECT_TRUE(copy.source == GetFileChangeStamp(Source()));
+      EXPECT_TRUE(copy.destination == GetFileChangeStamp(Destination()));
     }
   }
 }

@@ -3,9 +3,12 @@
 // the receipts alone) against what the roots hold.
 #include "app/CommandLine.h"
 #include "app/InstallReceipts.h"
+#include "app/LoadedPackage.h"
 #include "app/Receipt.h"
 #include "app/Unattended.h"
 #include "app/Verify.h"
+#include "install/SetupRun.h"
+#include "package/PackageIdentity.h"
 #include "platform/headless.h"
 #include "res/resource.h"
 
@@ -92,6 +95,29 @@ TEST_F(ReceiptInstallTest, ReRunKeepsTheReceiptAndAnotherPackageAddsItsOwn) {
   const std::vector<std::string> names = ReceiptNames("r1");
   ASSERT_EQ(2u, names.size());
   EXPECT_TRUE(names[0] == first || names[1] == first);
+}
+
+TEST_F(ReceiptInstallTest, NoReceiptNamesBytesACopyWasNotMadeFrom) {
+  const CLoadedPackage package(Win("FWSetup"), SectionKeys::SetupOnly);
+  const std::vector<std::string> roots = {Win("r1"), Win("r2")};
+  CSetupRun run(package.Folder(), roots, CopyMethod::Direct);
+  for (const DescriptionFiles& description : package.Descriptions())
+    run.InstallDescription(description);
+  const VerifiedCopies copies = run.Replacer().VerifiedCopies();
+  ASSERT_EQ(4u, copies.size());
+  const auto receiptsOf = [&](std::string& why) {
+    const std::optional<PackageIdentity> identity =
+        ComputePackageIdentity(package.Folder(), package.BifFiles(), package.Descriptions());
+    return MakeInstallReceipts(*identity, package.Folder(), package.Descriptions(), roots, 0,
+                               copies, why);
+  };
+  std::string why;
+  EXPECT_TRUE(receiptsOf(why)) << why;
+  // Changed after its copies were made: the package hashed now is not the
+  // one the roots hold.
+  AddPackageFile("a.hex", "firmware A, version 2");
+  EXPECT_FALSE(receiptsOf(why));
+  EXPECT_EQ("a.hex of the package changed while it was installed; install the package again", why);
 }
 
 TEST_F(ReceiptInstallTest, TheWizardWritesItWhenEveryRowEndedInstalled) {
