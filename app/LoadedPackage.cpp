@@ -20,8 +20,8 @@ CLoadedPackage::CLoadedPackage(std::string folder, SectionKeys keys)
   if (!m_bFolderExists) return;
   const int bifFileCount = FindFilePaths(m_strFolder + "\\*.bif", m_astrBifFiles);
   if (bifFileCount > 0)
-    m_nSectionCount =
-        LoadBifSections(m_astrBifFiles, bifFileCount, m_astrSectionNames, m_sections, keys);
+    m_nSectionCount = LoadBifSections(m_astrBifFiles, bifFileCount, m_astrSectionNames, m_sections,
+                                      keys, &m_refused);
 }
 
 CLoadedPackage::~CLoadedPackage() = default;

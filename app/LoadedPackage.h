@@ -26,6 +26,8 @@ class CLoadedPackage {
   int SectionCount() const { return m_nSectionCount; }
   const CBifSectionList& Sections() const { return m_sections; }
   std::vector<DescriptionFiles> Descriptions() const { return DescriptionsOf(m_sections); }
+  // The description files refused before any reading, in scan order.
+  const DescriptionRefusals& Refused() const { return m_refused; }
 
  private:
   std::string m_strFolder;
@@ -34,4 +36,5 @@ class CLoadedPackage {
   std::vector<std::string> m_astrSectionNames;
   CBifSectionList m_sections;
   int m_nSectionCount = 0;
+  DescriptionRefusals m_refused;
 };

@@ -17,7 +17,6 @@
 #include "kit/FileSystem.h"
 #include "kit/TextHelpers.h"
 #include "kit/mbstring.h"
-#include "package/DescriptionCheck.h"
 #include "package/PackageIdentity.h"
 #include "package/PendingIdentity.h"
 #include "package/SectionLoader.h"
@@ -143,7 +142,7 @@ class CUnattendedSetup {
     }
     // Description files that cannot be read safely were not loaded; they are
     // refusals of their own, so their package never counts as installed.
-    const std::vector<std::pair<std::string, std::string>> refused = RefusedDescriptions(package);
+    const DescriptionRefusals& refused = package.Refused();
     if (package.SectionCount() == 0 && refused.empty()) {
       m_log.Line("Nothing to install: no description file holds a section");
       return kExitNothingToInstall;
@@ -160,8 +159,7 @@ class CUnattendedSetup {
 
   // Setup's walk through the one routine the wizard uses too, each copy made
   // without the shell and verified before it replaces anything.
-  int RunSetup(const CLoadedPackage& package,
-               const std::vector<std::pair<std::string, std::string>>& refused, bool vouched) {
+  int RunSetup(const CLoadedPackage& package, const DescriptionRefusals& refused, bool vouched) {
     CSetupRun run(package.Folder(), m_roots, CopyMethod::Direct);
     // A re-run over a package in place copies nothing and changes nothing.
     run.Replacer().SetKeepIdentical(true);
@@ -302,23 +300,10 @@ class CUnattendedSetup {
                                          "cannot be read)"));
   }
 
-  // The package's description files that are refused before any reading,
-  // with the reason.
-  static std::vector<std::pair<std::string, std::string>> RefusedDescriptions(
-      const CLoadedPackage& package) {
-    std::vector<std::pair<std::string, std::string>> refused;
-    for (const std::string& bifFile : package.BifFiles()) {
-      if (const std::optional<DescriptionRefusal> refusal = CheckDescriptionFile(bifFile))
-        refused.emplace_back(bifFile, refusal->reason);
-    }
-    return refused;
-  }
-
   // Sections that the loader does not read (beyond its 256th name, or cut by
   // its name list) are not installed: the package is not installed whole.
   // True when every section of every description file was read.
-  bool LogUnreadSections(const CLoadedPackage& package,
-                         const std::vector<std::pair<std::string, std::string>>& refused) {
+  bool LogUnreadSections(const CLoadedPackage& package, const DescriptionRefusals& refused) {
     bool allRead = true;
     for (const std::string& bifFile : package.BifFiles()) {
       const auto isThis = [&bifFile](const auto& refusal) { return refusal.first == bifFile; };

@@ -102,7 +102,7 @@ int ReadSectionNames(const std::string& bifFile, std::vector<std::string>& secti
 
 int LoadBifSections(const std::vector<std::string>& bifFiles, int fileCount,
                     std::vector<std::string>& sectionNames, CBifSectionList& sections,
-                    SectionKeys keys) {
+                    SectionKeys keys, DescriptionRefusals* refused) {
   sectionNames.clear();
   DeleteAllSections(sections);
   if (fileCount <= 0) return 0;
@@ -116,7 +116,10 @@ int LoadBifSections(const std::vector<std::string>& bifFiles, int fileCount,
   for (std::size_t file = 0; file < files; ++file) {
     const std::string& path = bifFiles[file];
     // A file the platform's profile functions cannot read safely adds nothing.
-    if (CheckDescriptionFile(path)) continue;
+    if (std::optional<DescriptionRefusal> refusal = CheckDescriptionFile(path)) {
+      if (refused != nullptr) refused->emplace_back(path, std::move(refusal->reason));
+      continue;
+    }
     const int added = ReadSectionNames(path, sectionNames);
     for (std::size_t j = start; j < sectionNames.size(); ++j) {
       CBifSection read;

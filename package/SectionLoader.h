@@ -5,6 +5,7 @@
 #include "package/BifSectionList.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // Appends the file's section names to sectionNames, in the platform's order,
@@ -25,13 +26,17 @@ SectionNameList ListSectionNames(const std::string& bifFile);
 // installs (CBifSection::ReadSetupKeys).
 enum class SectionKeys { All, SetupOnly };
 
+// Description files refused before any reading: each path with the reason.
+using DescriptionRefusals = std::vector<std::pair<std::string, std::string>>;
+
 // Empties sectionNames and sections (deleting every object), then reads every
 // section of the first fileCount files of bifFiles into one heap object each,
 // in file and section order. A file that CheckDescriptionFile refuses is not
-// read at all and adds no section. Returns the number of sections loaded.
+// read at all and adds no section (and is added to refused, when given).
+// Returns the number of sections loaded.
 int LoadBifSections(const std::vector<std::string>& bifFiles, int fileCount,
                     std::vector<std::string>& sectionNames, CBifSectionList& sections,
-                    SectionKeys keys = SectionKeys::All);
+                    SectionKeys keys = SectionKeys::All, DescriptionRefusals* refused = nullptr);
 
 // The sections of a description file that ReadSectionNames does not take, in
 // file order: those after its 256th name, and those whose names do not fit
