@@ -90,10 +90,11 @@ std::vector<ReceiptOutcome> RecordInstall(const std::string& packageDir,
                                           const PackageIdentity* known,
                                           const VerifiedCopies& verified) {
   std::vector<ReceiptOutcome> outcomes;
+  // A file changed since the run hashed it is no matter here: each copy is
+  // tied to the bytes the identity hashed, or no receipt is made.
   const std::optional<PackageIdentity> identity =
-      known != nullptr && known->StillCurrent()
-          ? std::optional<PackageIdentity>(*known)
-          : ComputePackageIdentity(packageDir, bifFiles, descriptions);
+      known != nullptr ? std::optional<PackageIdentity>(*known)
+                       : ComputePackageIdentity(packageDir, bifFiles, descriptions);
   std::string why = "the package's files cannot be read whole to record them";
   const std::optional<std::vector<Receipt>> receipts =
       identity ? MakeInstallReceipts(*identity, packageDir, descriptions, roots,

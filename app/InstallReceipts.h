@@ -58,9 +58,8 @@ bool InstalledWhole(const std::vector<FileVerdict>& verdicts,
 
 // Computes the package's identity and writes a receipt into each root,
 // replacing the receipt of the same package and keeping the others.
-// known: the identity computed earlier in the run, taken when no file of it
-// has changed since (else computed anew); verified: the run's stamps of what
-// it installed.
+// known: the identity hashed during the run (nullptr: hashed now); verified:
+// the copies the run left verified.
 std::vector<ReceiptOutcome> RecordInstall(const std::string& packageDir,
                                           const std::vector<std::string>& bifFiles,
                                           const std::vector<DescriptionFiles>& descriptions,

@@ -222,7 +222,8 @@ class CUnattendedSetup {
     for (const ReceiptOutcome& outcome : outcomes) {
       if (!outcome.error.empty()) {
         written = false;
-        m_log.Line("failed     receipt " + outcome.path + ": " + outcome.error);
+        m_log.Line("failed     receipt" + (outcome.path.empty() ? "" : " " + outcome.path) + ": " +
+                   outcome.error);
       } else {
         m_log.Line(std::string(outcome.unchanged ? "kept       receipt " : "wrote      receipt ") +
                    outcome.path);

@@ -102,10 +102,3 @@ std::optional<PackageIdentity> ComputePackageIdentity(
     const std::vector<DescriptionFiles>& descriptions) {
   return ComputePackageIdentity(PackageIdentityFiles(packageDir, bifFiles, descriptions));
 }
-
-bool PackageIdentity::StillCurrent() const {
-  for (const PackageIdentityEntry& file : files) {
-    if (!file.stamp || GetFileChangeStamp(file.path) != file.stamp) return false;
-  }
-  return true;
-}

@@ -41,9 +41,6 @@ struct PackageIdentity {
   std::string Hex() const { return CSha256::ToHex(digest); }
   // The first 16 hex digits: enough to tell packages apart in a file name.
   std::string ShortHex() const { return Hex().substr(0, 16); }
-  // True when every file still has the change stamp it had when hashed:
-  // the identity still holds without reading the files again.
-  bool StillCurrent() const;
 };
 
 // The identity's digest over files (in any order; sorted here by name).

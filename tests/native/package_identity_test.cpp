@@ -74,20 +74,6 @@ TEST_F(PackageIdentityTest, HashedAlongsideTheInstallItIsTheSame) {
   EXPECT_FALSE(unreadable.Wait());
 }
 
-// A run reuses the identity it logged for its receipts only while no file
-// of the package has changed since.
-TEST_F(PackageIdentityTest, StaysCurrentUntilAFileOfItChanges) {
-  WritePackage("pkg");
-  const std::optional<PackageIdentity> identity = ComputePackageIdentity(
-      dir_.WinPath("pkg"), {dir_.WinPath("pkg") + "\\a.bif"}, Descriptions("pkg"));
-  ASSERT_TRUE(identity);
-  EXPECT_TRUE(identity->StillCurrent());
-  dir_.WriteFile("pkg/other.txt", "no part of the package");
-  EXPECT_TRUE(identity->StillCurrent());
-  dir_.WriteFile("pkg/a.hex", "0123456789 and more");
-  EXPECT_FALSE(identity->StillCurrent());
-}
-
 TEST_F(PackageIdentityTest, ChangesWithWhatSetupInstallsOnly) {
   WritePackage("base");
   const std::string base = IdentityOf("base");
