@@ -7,6 +7,14 @@
 
 #include <map>
 
+namespace {
+
+// Why no receipt is made when the package cannot be hashed, or cannot be
+// installed whole into the roots.
+constexpr char kPackageNotWhole[] = "the package's files cannot be read whole to record them";
+
+}  // namespace
+
 std::optional<std::vector<std::vector<InstalledFile>>> InstalledFiles(
     const PackageIdentity& identity, const std::string& packageDir,
     const std::vector<DescriptionFiles>& descriptions, const std::vector<std::string>& roots) {
@@ -39,7 +47,7 @@ std::optional<std::vector<Receipt>> MakeInstallReceipts(
   const std::optional<std::vector<std::vector<InstalledFile>>> installed =
       InstalledFiles(identity, packageDir, descriptions, roots);
   if (!installed) {
-    why = "the package's files cannot be read whole to record them";
+    why = kPackageNotWhole;
     return std::nullopt;
   }
   std::vector<Receipt> receipts;
@@ -95,7 +103,7 @@ std::vector<ReceiptOutcome> RecordInstall(const std::string& packageDir,
   const std::optional<PackageIdentity> identity =
       known != nullptr ? std::optional<PackageIdentity>(*known)
                        : ComputePackageIdentity(packageDir, bifFiles, descriptions);
-  std::string why = "the package's files cannot be read whole to record them";
+  std::string why = kPackageNotWhole;
   const std::optional<std::vector<Receipt>> receipts =
       identity ? MakeInstallReceipts(*identity, packageDir, descriptions, roots,
                                      MillisecondsSinceEpoch(), verified, why)
