@@ -13,8 +13,9 @@
 //   temp<TAB><path>                       a folder (the root for "") about to
 //                                         get a temporary file
 //   create<TAB><path>                     a new file about to be put in place
-//   replace<TAB><path><TAB><backup>       a file about to be moved aside to
-//                                         <backup>, a name in its folder
+//   replace<TAB><path><TAB><backup>       a file about to be kept under
+//                                         <backup>, a name in its folder (a
+//                                         second name, or moved there)
 //   commit                                every copy succeeded
 // Paths are below the root, with '\' separators.
 #pragma once
@@ -40,7 +41,7 @@ struct JournalRecord {
 extern const char kJournalName[];
 std::string JournalPath(const std::string& root);
 
-// The name an older file is moved aside to: "~tv", 16 random hex digits,
+// The name an older file is kept under: "~tv", 16 random hex digits,
 // ".bak" (never matched by the leftover cleanup either).
 std::string BackupName(std::uint64_t random);
 bool IsBackupName(const std::string& name);

@@ -15,6 +15,10 @@ std::string WithoutTrailingSeparator(std::string path) {
   return path;
 }
 
+bool IsNameTaken(int error) {
+  return error == file_error::kAlreadyExists || error == file_error::kFileExists;
+}
+
 // Makes folder and the missing folders above it, noting each in made; ""
 // or why not.
 std::string MakeFolderChain(const std::string& folder, std::vector<std::string>& made) {
@@ -34,7 +38,7 @@ std::string MakeFolderChain(const std::string& folder, std::vector<std::string>&
   return "";
 }
 
-// What this run moved aside, removed now that every root holds the new set.
+// What this run kept aside, removed now that every root holds the new set.
 // The run wrote these records itself, moments ago, for copies that all
 // succeeded: they need none of the checks that a journal found by a later
 // run gets (and a scan of each folder for leftovers costs more than the
@@ -157,24 +161,33 @@ int CInstallTransaction::PutInPlace(const std::string& temporary, const std::str
     return ReplaceFileWith(temporary, destination);
   }
 
-  // The file there is moved aside, under a name that nothing has, and kept
-  // until the run ends.
+  // The file there gets a second name that nothing has, kept until the run
+  // ends, and keeps its own until the new file takes it in one step. Where
+  // the file system has no second names it is moved aside instead, and for a
+  // moment the destination is empty (a killed run's journal puts it back).
   const std::string::size_type slash = destination.rfind('\\');
   const std::string folder = destination.substr(0, slash);
   std::string backup;
+  bool linked = false;
   int error = file_error::kAlreadyExists;
   for (int attempt = 0; attempt < kBackupNameAttempts && error != 0; ++attempt) {
     const std::string name = BackupName(m_random());
     backup = folder + "\\" + name;
     if (EntryKindOf(backup) != EntryKind::Missing) continue;
     if (const int failed = Record(*journal, {JournalAction::Replace, below, name})) return failed;
-    error = RenameNoReplace(destination, backup);
-    if (error != 0 && error != file_error::kAlreadyExists && error != file_error::kFileExists)
-      return error;
+    error = existing == EntryKind::File ? LinkNoReplace(destination, backup)
+                                        : file_error::kNotSupported;
+    linked = error == 0;
+    if (error != 0 && !IsNameTaken(error)) error = RenameNoReplace(destination, backup);
+    if (error != 0 && !IsNameTaken(error)) return error;
   }
   if (error != 0) return error;
   if (const int failed = ReplaceFileWith(temporary, destination)) {
-    RenameNoReplace(backup, destination);  // what it cannot put back, Rollback does
+    // What cannot be undone here, Rollback does.
+    if (linked)
+      RemoveRegularFile(backup);
+    else
+      RenameNoReplace(backup, destination);
     return failed;
   }
   return 0;

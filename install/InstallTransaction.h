@@ -1,7 +1,8 @@
 // An install into several firmware roots as one whole: until it commits,
-// every file it replaces is moved aside beside itself (renamed, never
-// copied), and every file and folder it makes is noted, in a journal inside
-// each root written before each change. Rollback puts every root back as it
+// every file it replaces is kept beside itself under a second name (moved
+// aside where the file system has none; never copied), and every file and
+// folder it makes is noted, in a journal inside each root written before
+// each change. Rollback puts every root back as it
 // was; Commit drops the older files and the journals.
 #pragma once
 

@@ -41,10 +41,29 @@ ReplayLine Unsafe(const std::string& root, const JournalRecord& record) {
 void RemoveScratch(const std::string& root, const JournalRecord& record,
                    std::set<std::string>& cleaned, std::vector<ReplayLine>& lines);
 
+// True when both paths name one plain file, as a backup made as a second
+// name does until the new file takes the destination's name.
+bool NameOneFile(const std::string& path, const std::string& other) {
+  const std::optional<FileChangeStamp> one = GetFileChangeStamp(path);
+  const std::optional<FileChangeStamp> two = GetFileChangeStamp(other);
+  return one && two && one->fileIndex != 0 && one->fileIndex == two->fileIndex;
+}
+
 void PutBack(const std::string& path, const std::string& backup, std::vector<ReplayLine>& lines) {
   if (EntryKindOf(backup) == EntryKind::Missing) return;  // it never left, or is back already
   if (EntryKindOf(backup) == EntryKind::Folder) {
     lines.push_back(Problem("left alone: " + backup + " is a folder"));
+    return;
+  }
+  // The older file never lost its name; the second one goes. (Renaming one
+  // name of a file onto another of its names does nothing.)
+  if (NameOneFile(path, backup)) {
+    if (const int error = RemoveRegularFile(backup))
+      lines.push_back(
+          Problem(Because("could not remove " + backup + ", a second name of " + path, error)));
+    else
+      lines.push_back(
+          {"kept " + path + " (it never lost the file it had); removed its second name " + backup});
     return;
   }
   if (const int error = ReplaceFileWith(backup, path))

@@ -1,6 +1,6 @@
 // Carrying out a root's journal after its run: undoing it (every file it
 // replaced back in place, every file and folder it made removed) or
-// completing it (the older files it moved aside removed). The same steps serve
+// completing it (the older files it kept aside removed). The same steps serve
 // the run that rolls itself back, the run that commits, and the next run that
 // finds the journal of a killed one.
 //
@@ -30,7 +30,7 @@ std::optional<std::string> PathBelowRoot(const std::string& root, const std::str
 std::vector<ReplayLine> UndoRecords(const std::string& root,
                                     const std::vector<JournalRecord>& records);
 
-// Removes the older files the records moved aside (a file that went missing
+// Removes the older files the records kept aside (a file that went missing
 // since gets its older version back instead) and the temporary files of
 // killed copies in their folders.
 std::vector<ReplayLine> CompleteRecords(const std::string& root,

@@ -85,6 +85,13 @@ EntryKind EntryKindOf(const std::string& path);
 // is renamed itself, never what it points at.
 int RenameNoReplace(const std::string& from, const std::string& to);
 
+// Gives the plain file at existing a second name, link, on its volume, never
+// over anything already named link: 0 or the error (file_error::kAlreadyExists
+// / kFileExists when link is taken). Fails where the file system has no second
+// names, and for a file whose attributes replacing it would change under both
+// names (a read-only one on Windows, which ReplaceFileWith clears).
+int LinkNoReplace(const std::string& existing, const std::string& link);
+
 // Removes a folder only when it is empty (a link there is removed itself,
 // never what it points at): 0 or the error.
 int RemoveEmptyFolder(const std::string& path);

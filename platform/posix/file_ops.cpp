@@ -155,6 +155,14 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
   return errno == EEXIST ? file_error::kAlreadyExists : FromErrno();
 }
 
+int LinkNoReplace(const std::string& existing, const std::string& link) {
+  // linkat without AT_SYMLINK_FOLLOW names a link itself, never its target.
+  if (::linkat(AT_FDCWD, ToPosixPath(existing).c_str(), AT_FDCWD, ToPosixPath(link).c_str(), 0) ==
+      0)
+    return 0;
+  return errno == EEXIST ? file_error::kAlreadyExists : FromErrno();
+}
+
 bool IsHeldOpen(const std::string&) { return false; }
 
 int RemoveEmptyFolder(const std::string& path) {

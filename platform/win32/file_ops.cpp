@@ -229,6 +229,17 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
   return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) ? 0 : LastError();
 }
 
+int LinkNoReplace(const std::string& existing, const std::string& link) {
+  // Attributes belong to the file, not to its names: the read-only one that
+  // ReplaceFileWith clears would be gone from the name that keeps the file.
+  const DWORD attributes = ::GetFileAttributesA(existing.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return LastError();
+  if ((attributes &
+       (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
+    return ERROR_ACCESS_DENIED;
+  return ::CreateHardLinkA(link.c_str(), existing.c_str(), nullptr) ? 0 : LastError();
+}
+
 bool IsHeldOpen(const std::string& path) {
   // A CNewFile shares reading only: asking for deletion collides with it.
   const HANDLE file = ::CreateFileA(path.c_str(), DELETE,

@@ -60,6 +60,8 @@ struct InterruptedState {
   Tree before;          // the root's files ("x/" for a folder), the journal aside
   std::string journal;  // the root's journal, as the killed run left it
   Tree after;           // what recovery leaves in the root
+  // fw/<backup> made a second name of fw/a.hex first, where names can be.
+  bool backupNamesTheOlderFile = false;
 };
 
 void PrintTo(const InterruptedState& state, std::ostream* os) { *os << state.name; }
@@ -77,6 +79,11 @@ const InterruptedState kStates[] = {
      {{"fw/" + kBak, "old a"}, {"fw/" + kTmp, "new a"}},
      Journal(kRun, {"replace\tfw\\a.hex\t" + kBak}),
      {{"fw", "<folder>"}, {"fw/a.hex", "old a"}}},
+    {"OlderFileGivenASecondNameTheNewNotYetInPlace",
+     {{"fw/a.hex", "old a"}, {"fw/" + kTmp, "new a"}},
+     Journal(kRun, {"replace\tfw\\a.hex\t" + kBak}),
+     {{"fw", "<folder>"}, {"fw/a.hex", "old a"}},
+     true},
     {"NewFileInPlaceOlderAside",
      {{"fw/a.hex", "new a"}, {"fw/" + kBak, "old a"}},
      Journal(kRun, {"replace\tfw\\a.hex\t" + kBak}),
@@ -134,6 +141,9 @@ TEST_P(InterruptedRunTest, RecoveryLeavesTheRootWholeOldOrWholeNew) {
   dir.WriteFile("outside/keep.txt", "outside");
   dir.MakeFolder("root");
   for (const auto& [path, bytes] : state.before) dir.WriteFile("root/" + path, bytes);
+  if (state.backupNamesTheOlderFile &&
+      LinkNoReplace(dir.WinPath("root\\fw\\a.hex"), dir.WinPath("root\\fw\\" + kBak)) != 0)
+    GTEST_SKIP() << "no second names of a file here";
   dir.WriteFile("root/" + std::string(kJournalName), state.journal);
 
   const std::vector<ReplayLine> lines = RecoverInterruptedRuns({dir.WinPath("root")});
@@ -280,6 +290,17 @@ TEST_F(InstallTransactionTest, AnUnfinishedRunIsUndoneByTheNextRecovery) {
   EXPECT_EQ(r1, Snapshot(dir_, "r1"));
   EXPECT_EQ(r1, Snapshot(dir_, "r2"));
   EXPECT_FALSE(dir_.Exists("r3"));
+}
+
+TEST_F(InstallTransactionTest, AReplacementThatFailsLeavesTheOlderFileAsItWas) {
+  const Tree fw = Snapshot(dir_, "r1/fw");
+  CInstallTransaction transaction(Roots());
+  ASSERT_EQ("", transaction.Begin());
+  EXPECT_NE(0, transaction.PutInPlace(Root("r1") + "\\fw\\" + kTmp, Root("r1") + "\\fw\\a.hex"));
+  // No second name or moved file is left beside it.
+  EXPECT_EQ(fw, Snapshot(dir_, "r1/fw"));
+  for (const ReplayLine& line : transaction.Rollback()) EXPECT_FALSE(line.problem) << line.text;
+  EXPECT_EQ(fw, Snapshot(dir_, "r1/fw"));
 }
 
 TEST_F(InstallTransactionTest, AJournalThatCannotBeStartedFailsTheCopiesOfItsRoot) {
