@@ -163,7 +163,9 @@ class CUnattendedSetup {
     CSetupRun run(package.Folder(), m_roots, CopyMethod::Direct);
     // A re-run over a package in place copies nothing and changes nothing.
     run.Replacer().SetKeepIdentical(true);
-    run.Replacer().SetRecordedCopies(std::move(m_recordedCopies));
+    // The quick check has just found every package file with the stamp its
+    // receipt records.
+    run.Replacer().SetRecordedCopies(std::move(m_recordedCopies), RecordedSources::SeenAsRecorded);
     // All roots as one whole, unless /NOROLLBACK keeps what did succeed.
     std::optional<CInstallTransaction> transaction;
     if (!m_options.bNoRollback) {

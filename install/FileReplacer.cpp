@@ -229,7 +229,11 @@ std::optional<FileChangeStamp> CFileReplacer::KeptAsRecorded(
   if (found == m_recordedCopies.end()) return std::nullopt;
   const RecordedCopy& recorded = found->second;
   if (MakeUpperAnsi(source) != MakeUpperAnsi(recorded.source)) return std::nullopt;
-  if (!sourceStamp) sourceStamp = GetFileChangeStamp(source);
+  if (!sourceStamp) {
+    sourceStamp = m_recordedSources == RecordedSources::SeenAsRecorded
+                      ? std::optional<FileChangeStamp>(recorded.sourceStamp)
+                      : GetFileChangeStamp(source);
+  }
   if (*sourceStamp != recorded.sourceStamp ||
       GetFileChangeStamp(destination) != recorded.destinationStamp)
     return std::nullopt;

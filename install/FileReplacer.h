@@ -42,6 +42,11 @@ struct RecordedCopy {
   FileChangeStamp destinationStamp;
 };
 
+// Whether the replacer looks at the sources of recorded copies itself, or
+// the caller has just seen each of them with its recorded stamp (and a
+// second look moments later would tell nothing new).
+enum class RecordedSources { Unseen, SeenAsRecorded };
+
 // A destination the replacer left holding its source's bytes, with the
 // stamps that tie the two: the destination's right after it was verified,
 // and the source's as it stood when those bytes were taken from it.
@@ -89,8 +94,10 @@ class CFileReplacer {
   // With that: a destination a recorded copy of this source vouches for is
   // kept without reading either file, while both still have their recorded
   // stamps. Keyed by the destination's path, upper-cased (MakeUpperAnsi).
-  void SetRecordedCopies(std::map<std::string, RecordedCopy> byDestination) {
+  void SetRecordedCopies(std::map<std::string, RecordedCopy> byDestination,
+                         RecordedSources sources = RecordedSources::Unseen) {
     m_recordedCopies = std::move(byDestination);
+    m_recordedSources = sources;
   }
 
   // The destinations this replacer left holding their source's bytes (kept,
@@ -151,6 +158,7 @@ class CFileReplacer {
   CopyMethod m_method;
   bool m_keepIdentical = false;
   std::map<std::string, RecordedCopy> m_recordedCopies;
+  RecordedSources m_recordedSources = RecordedSources::Unseen;
   std::map<std::string, VerifiedCopy> m_verifiedCopies;
   CReplaceGuard* m_guard = nullptr;
   std::function<std::uint64_t()> m_random;

@@ -282,42 +282,50 @@ TEST_P(FileReplacerTest, ARecordedCopyIsKeptUnreadOnlyWhileBothFilesKeepTheirSta
     const char* what;
     std::function<void()> change;
     bool kept;
+    bool keptOnTheCallersWord;  // when the caller vouches for the sources' stamps
   };
   const std::vector<Case> cases = {
-      {"both as recorded", [] {}, true},
+      {"both as recorded", [] {}, true, true},
       {"destination written since", [&] { dir_.WriteFile("root/fw/a.hex", "old firmware!"); },
-       false},
+       false, false},
       {"destination replaced by another file",
        [&] {
          dir_.WriteFile("root/fw/other.hex", "old firmware");
          fs::rename(dir_.HostPath("root/fw/other.hex"), dir_.HostPath("root/fw/a.hex"));
        },
-       false},
-      {"source written since", [&] { dir_.WriteFile("pkg/a.hex", "new firmware!"); }, false},
+       false, false},
+      {"source written since", [&] { dir_.WriteFile("pkg/a.hex", "new firmware!"); }, false, true},
   };
-  for (const bool recordedForThisSource : {true, false}) {
-    for (const Case& test : cases) {
-      SCOPED_TRACE(std::string(test.what) + (recordedForThisSource ? "" : ", another source"));
-      dir_.WriteFile("pkg/a.hex", "new firmware");
-      dir_.WriteFile("root/fw/a.hex", "old firmware");
-      const std::string recordedSource =
-          recordedForThisSource ? Source() : dir_.WinPath("pkg\\b.hex");
-      CFileReplacer replacer(GetParam());
-      replacer.SetKeepIdentical(true);
-      replacer.SetRecordedCopies(
-          {{MakeUpperAnsi(Destination()),
-            {recordedSource, *GetFileChangeStamp(Source()), *GetFileChangeStamp(Destination())}}});
-      test.change();
-      const std::string source = dir_.ReadFile("pkg/a.hex");
-      const ReplaceResult result = replacer.Replace(Source(), Destination());
-      EXPECT_TRUE(result.Succeeded()) << result.reason;
-      const bool kept = test.kept && recordedForThisSource;
-      EXPECT_EQ(kept, result.unchanged);
-      EXPECT_EQ(kept ? "old firmware" : source, dir_.ReadFile("root/fw/a.hex"));
-      // Either way the replacer ties the destination to the source as it is.
-      const VerifiedCopy& copy = replacer.VerifiedCopies().at(MakeUpperAnsi(Destination()));
-      EXPECT_TRUE(copy.source == GetFileChangeStamp(Source()));
-      EXPECT_TRUE(copy.destination == GetFileChangeStamp(Destination()));
+  for (const auto sources : {RecordedSources::Unseen, RecordedSources::SeenAsRecorded}) {
+    for (const bool recordedForThisSource : {true, false}) {
+      for (const Case& test : cases) {
+        const bool seen = sources == RecordedSources::SeenAsRecorded;
+        SCOPED_TRACE(std::string(test.what) + (recordedForThisSource ? "" : ", another source") +
+                     (seen ? ", sources seen by the caller" : ""));
+        dir_.WriteFile("pkg/a.hex", "new firmware");
+        dir_.WriteFile("root/fw/a.hex", "old firmware");
+        const std::string recordedSource =
+            recordedForThisSource ? Source() : dir_.WinPath("pkg\\b.hex");
+        CFileReplacer replacer(GetParam());
+        replacer.SetKeepIdentical(true);
+        const FileChangeStamp recordedStamp = *GetFileChangeStamp(Source());
+        replacer.SetRecordedCopies(
+            {{MakeUpperAnsi(Destination()),
+              {recordedSource, recordedStamp, *GetFileChangeStamp(Destination())}}},
+            sources);
+        test.change();
+        const std::string source = dir_.ReadFile("pkg/a.hex");
+        const ReplaceResult result = replacer.Replace(Source(), Destination());
+        EXPECT_TRUE(result.Succeeded()) << result.reason;
+        const bool kept = (seen ? test.keptOnTheCallersWord : test.kept) && recordedForThisSource;
+        EXPECT_EQ(kept, result.unchanged);
+        EXPECT_EQ(kept ? "old firmware" : source, dir_.ReadFile("root/fw/a.hex"));
+        // The replacer ties the destination to the source as it is, or as the
+        // caller saw it.
+        const VerifiedCopy& copy = replacer.VerifiedCopies().at(MakeUpperAnsi(Destination()));
+        EXPECT_TRUE(copy.source == (kept && seen ? recordedStamp : GetFileChangeStamp(Source())));
+        EXPECT_TRUE(copy.destination == GetFileChangeStamp(Destination()));
+      }
     }
   }
 }
