@@ -226,6 +226,12 @@ EntryKind EntryKindOf(const std::string& path) {
 }
 
 int RenameNoReplace(const std::string& from, const std::string& to) {
+  // Wine shows a link of the host's file system to a file as the file itself,
+  // and moves what it points at: such an entry is not renamed.
+  const ScopedHandle entry(::CreateFileA(
+      from.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (entry && !ReachedWhereNamed(entry.get(), from)) return ERROR_ACCESS_DENIED;
   return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) ? 0 : LastError();
 }
 

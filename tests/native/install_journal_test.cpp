@@ -303,6 +303,39 @@ TEST_F(InstallTransactionTest, AReplacementThatFailsLeavesTheOlderFileAsItWas) {
   EXPECT_EQ(fw, Snapshot(dir_, "r1/fw"));
 }
 
+TEST_F(InstallTransactionTest, ALinkAtTheDestinationIsReplacedItselfNeverWhatItPointsAt) {
+  // The platform may show the link as the file it points at (Wine does), and
+  // a read-only file may get no second name: whichever way the older entry
+  // is kept aside, the file outside the root keeps its name and its bytes.
+  for (const bool readOnly : {false, true}) {
+    for (const bool commit : {false, true}) {
+      SCOPED_TRACE(std::string(readOnly ? "read-only, " : "") + (commit ? "commit" : "rollback"));
+      TempFolder dir;
+      dir.WriteFile("outside/target.txt", "outside");
+      dir.WriteFile("r1/fw/" + kTmp, "new b");
+      const std::string destination = dir.WinPath("r1\\fw\\b.hex");
+      if (!PlantSymbolicLink(dir.WinPath("outside\\target.txt"), destination))
+        GTEST_SKIP() << "no symbolic links here";
+      if (readOnly) fs::permissions(dir.HostPath("outside/target.txt"), fs::perms::owner_read);
+      CInstallTransaction transaction({dir.WinPath("r1")});
+      ASSERT_EQ("", transaction.Begin());
+      const bool replaced =
+          transaction.PutInPlace(dir.WinPath("r1\\fw\\" + kTmp), destination) == 0;
+      if (commit && replaced) {
+        std::vector<ReplayLine> lines;
+        ASSERT_TRUE(transaction.Commit(lines));
+        EXPECT_EQ("new b", dir.ReadFile("r1/fw/b.hex"));
+      } else {
+        transaction.Rollback();
+        // The link, or the file it points at under another name of its own.
+        EXPECT_EQ("outside", dir.ReadFile("r1/fw/b.hex"));
+      }
+      EXPECT_EQ((Tree{{"target.txt", "outside"}}), Snapshot(dir, "outside"));
+      fs::permissions(dir.HostPath("outside/target.txt"), fs::perms::owner_all);
+    }
+  }
+}
+
 TEST_F(InstallTransactionTest, AJournalThatCannotBeStartedFailsTheCopiesOfItsRoot) {
   dir_.MakeFolder("r2/" + std::string(kJournalName));
   const Tree r1 = Snapshot(dir_, "r1");
