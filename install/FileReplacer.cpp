@@ -192,14 +192,19 @@ ReplaceResult CFileReplacer::WriteHeld(Pending& pending, std::uint64_t writeTime
 }
 
 // The held bytes are checked against what reached the file, read through its
-// own handle before it is closed.
+// own handle, which stays open: the file is put in place through it.
 ReplaceResult CFileReplacer::CheckHeld(Pending& pending) const {
   const CopyCheck check = CompareWithBytes(pending.file, m_heldSource.Data(), m_heldSource.Size());
-  const int closeError = pending.file.Close();
   if (check != CopyCheck::Identical)
     return {std::string("the copy does not match the source: ") + DescribeCopyCheck(check)};
-  if (closeError != 0) return {Because("cannot write " + pending.temporary, closeError)};
   return {};
+}
+
+int CFileReplacer::PutInPlace(Pending& pending) const {
+  CNewFile* open = pending.file.IsOpen() ? &pending.file : nullptr;
+  if (m_guard != nullptr) return m_guard->PutInPlace(pending.temporary, pending.destination, open);
+  return open != nullptr ? open->MoveOver(pending.destination)
+                         : ReplaceFileWith(pending.temporary, pending.destination);
 }
 
 std::optional<ReplaceResult> CFileReplacer::Prepare(const std::string& destination) {
@@ -390,12 +395,15 @@ std::vector<ReplaceResult> CFileReplacer::ReplaceEach(
       finish(i, pending.Fail(pending.result));
     } else if (!unchanged) {
       finish(i, pending.Fail({"the source changed while it was copied"}));
-    } else if (const int error = m_guard != nullptr
-                                     ? m_guard->PutInPlace(pending.temporary, pending.destination)
-                                     : ReplaceFileWith(pending.temporary, pending.destination)) {
+    } else if (const int error = PutInPlace(pending)) {
       finish(i, pending.Fail({Because("cannot replace " + pending.destination, error)}));
     } else {
-      finish(i, {}, after);
+      // A file moved through its handle is stamped through it, at its place.
+      const std::optional<FileChangeStamp> stamp = pending.file.Stamp();
+      if (const int closeError = pending.file.Close())
+        finish(i, {Because("cannot write " + pending.destination, closeError)});
+      else
+        finish(i, {}, after, stamp);
     }
   }
   return results;

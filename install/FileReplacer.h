@@ -72,8 +72,10 @@ class CReplaceGuard {
   // behind): "" to go on, else why not.
   virtual std::string BeforeTemporaryFile(const std::string& folder) = 0;
   // Puts the verified temporary file in the destination's place: 0 or the
-  // error, and then the destination is as it was.
-  virtual int PutInPlace(const std::string& temporary, const std::string& destination) = 0;
+  // error, and then the destination is as it was. A temporary file still
+  // open is moved through its handle (open names it, at temporary).
+  virtual int PutInPlace(const std::string& temporary, const std::string& destination,
+                         CNewFile* open) = 0;
 };
 
 class CFileReplacer {
@@ -154,6 +156,8 @@ class CFileReplacer {
                          std::uint64_t writeTime, class CNewFile& file);
   ReplaceResult WriteHeld(Pending& pending, std::uint64_t writeTime) const;
   ReplaceResult CheckHeld(Pending& pending) const;
+  // Puts a verified temporary file in its destination's place: 0 or the error.
+  int PutInPlace(Pending& pending) const;
 
   CopyMethod m_method;
   bool m_keepIdentical = false;

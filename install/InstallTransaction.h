@@ -30,7 +30,8 @@ class CInstallTransaction : public CReplaceGuard {
 
   std::string BeforeMakeFolder(const std::string& folder) override;
   std::string BeforeTemporaryFile(const std::string& folder) override;
-  int PutInPlace(const std::string& temporary, const std::string& destination) override;
+  int PutInPlace(const std::string& temporary, const std::string& destination,
+                 CNewFile* open) override;
 
   // Writes the commit record into every journal, then removes the older
   // files and the journals. False when no journal took the commit record:

@@ -126,9 +126,17 @@ class CNewFile {
   int Rewind();
   // Reads up to size bytes; 0 at the end. error is set when reading fails.
   std::size_t Read(void* buffer, std::size_t size, int& error);
+  // Gives the file, still open, the name destination in one step, replacing
+  // a file there as ReplaceFileWith does: 0, or the error, and then the
+  // destination is as it was.
+  int MoveOver(const std::string& destination);
+  // The file's change stamp, taken through its handle; nullopt when it
+  // cannot be taken.
+  std::optional<FileChangeStamp> Stamp() const;
   // Closes the file: 0, or the error (data that did not reach it).
   int Close();
 
  private:
   std::intptr_t m_handle = -1;
+  std::string m_path;  // where the file stands now
 };

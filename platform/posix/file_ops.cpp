@@ -96,10 +96,10 @@ std::optional<FileStamp> GetFileStamp(const std::string& path) {
   return stamp;
 }
 
-std::optional<FileChangeStamp> GetFileChangeStamp(const std::string& path) {
-  struct stat info {};
-  if (path.empty() || ::lstat(ToPosixPath(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-    return std::nullopt;
+namespace {
+
+std::optional<FileChangeStamp> ChangeStampOf(const struct stat& info) {
+  if (!S_ISREG(info.st_mode)) return std::nullopt;
   const auto nanoseconds = [](const timespec& time) {
     return static_cast<std::uint64_t>(time.tv_sec) * 1000000000u +
            static_cast<std::uint64_t>(time.tv_nsec);
@@ -110,6 +110,14 @@ std::optional<FileChangeStamp> GetFileChangeStamp(const std::string& path) {
   stamp.changeTime = nanoseconds(info.st_ctim);
   stamp.fileIndex = static_cast<std::uint64_t>(info.st_ino);
   return stamp;
+}
+
+}  // namespace
+
+std::optional<FileChangeStamp> GetFileChangeStamp(const std::string& path) {
+  struct stat info {};
+  if (path.empty() || ::lstat(ToPosixPath(path).c_str(), &info) != 0) return std::nullopt;
+  return ChangeStampOf(info);
 }
 
 int CreateOneFolder(const std::string& path) {
@@ -190,7 +198,21 @@ int CNewFile::Create(const std::string& path) {
       ::open(ToPosixPath(path).c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return FromErrno();
   m_handle = fd;
+  m_path = path;
   return 0;
+}
+
+int CNewFile::MoveOver(const std::string& destination) {
+  if (m_handle == -1) return kErrorInvalidHandle;
+  if (const int error = ReplaceFileWith(m_path, destination)) return error;
+  m_path = destination;
+  return 0;
+}
+
+std::optional<FileChangeStamp> CNewFile::Stamp() const {
+  struct stat info {};
+  if (m_handle == -1 || ::fstat(static_cast<int>(m_handle), &info) != 0) return std::nullopt;
+  return ChangeStampOf(info);
 }
 
 int CNewFile::Write(const void* data, std::size_t size) {

@@ -6,6 +6,8 @@
 #include <bcrypt.h>
 #include <winternl.h>
 
+#include <vector>
+
 static_assert(file_error::kFileNotFound == ERROR_FILE_NOT_FOUND);
 static_assert(file_error::kPathNotFound == ERROR_PATH_NOT_FOUND);
 static_assert(file_error::kAccessDenied == ERROR_ACCESS_DENIED);
@@ -119,12 +121,9 @@ std::optional<FileStamp> GetFileStamp(const std::string& path) {
   return stamp;
 }
 
-std::optional<FileChangeStamp> GetFileChangeStamp(const std::string& path) {
-  // Reading attributes only: no share mode of another opener is in the way.
-  const ScopedHandle file(::CreateFileA(
-      path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-      nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-  if (!file) return std::nullopt;
+namespace {
+
+std::optional<FileChangeStamp> ChangeStampOf(HANDLE file) {
   // Not GetFileInformationByHandle: it asks the volume for its serial number
   // each time, which Wine answers through its mount manager, a dozen calls
   // between processes per file. The file's number comes from the file system.
@@ -132,9 +131,9 @@ std::optional<FileChangeStamp> GetFileChangeStamp(const std::string& path) {
   FILE_STANDARD_INFO standard{};
   FILE_INTERNAL_INFORMATION internal{};
   IO_STATUS_BLOCK status{};
-  if (!::GetFileInformationByHandleEx(file.get(), FileBasicInfo, &basic, sizeof(basic)) ||
-      !::GetFileInformationByHandleEx(file.get(), FileStandardInfo, &standard, sizeof(standard)) ||
-      ::NtQueryInformationFile(file.get(), &status, &internal, sizeof(internal),
+  if (!::GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof(basic)) ||
+      !::GetFileInformationByHandleEx(file, FileStandardInfo, &standard, sizeof(standard)) ||
+      ::NtQueryInformationFile(file, &status, &internal, sizeof(internal),
                                FileInternalInformation) < 0 ||
       standard.Directory || (basic.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
     return std::nullopt;
@@ -144,6 +143,17 @@ std::optional<FileChangeStamp> GetFileChangeStamp(const std::string& path) {
   stamp.changeTime = static_cast<std::uint64_t>(basic.ChangeTime.QuadPart);
   stamp.fileIndex = static_cast<std::uint64_t>(internal.IndexNumber.QuadPart);
   return stamp;
+}
+
+}  // namespace
+
+std::optional<FileChangeStamp> GetFileChangeStamp(const std::string& path) {
+  // Reading attributes only: no share mode of another opener is in the way.
+  const ScopedHandle file(::CreateFileA(
+      path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!file) return std::nullopt;
+  return ChangeStampOf(file.get());
 }
 
 int CreateOneFolder(const std::string& path) {
@@ -175,21 +185,28 @@ bool SetReadOnly(const std::string& path, bool readOnly) {
   return ::SetFileInformationByHandle(file.get(), FileBasicInfo, &info, sizeof(info)) != FALSE;
 }
 
-}  // namespace
-
-int ReplaceFileWith(const std::string& temporary, const std::string& destination) {
-  // The shell's copy replaces a read-only file; so does this step (a link at
-  // the destination is replaced itself, whatever it points at).
+// Replaces destination through move, which returns FALSE on failure. The
+// shell's copy replaces a read-only file; so does this step (a link at the
+// destination is replaced itself, whatever it points at).
+template <typename Move>
+int ReplaceReadOnlyToo(const std::string& destination, Move move) {
   const DWORD attributes = ::GetFileAttributesA(destination.c_str());
   const bool wasReadOnly = attributes != INVALID_FILE_ATTRIBUTES &&
                            (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
                            SetReadOnly(destination, false);
-  if (::MoveFileExA(temporary.c_str(), destination.c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    return 0;
+  if (move()) return 0;
   const int error = LastError();
   if (wasReadOnly) SetReadOnly(destination, true);
   return error;
+}
+
+}  // namespace
+
+int ReplaceFileWith(const std::string& temporary, const std::string& destination) {
+  return ReplaceReadOnlyToo(destination, [&] {
+    return ::MoveFileExA(temporary.c_str(), destination.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  });
 }
 
 int RemoveFile(const std::string& path) { return ::DeleteFileA(path.c_str()) ? 0 : LastError(); }
@@ -280,8 +297,9 @@ int CNewFile::Create(const std::string& path) {
   Close();
   // CREATE_NEW fails on any entry of the name; FILE_FLAG_OPEN_REPARSE_POINT
   // keeps a link there from being followed to create its target.
+  // DELETE: the file is given its final name through this handle.
   const HANDLE handle =
-      ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+      ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return LastError();
   // Cutting the new, empty file to its start changes nothing on Windows. On
@@ -292,6 +310,7 @@ int CNewFile::Create(const std::string& path) {
   // further write down.
   ::SetEndOfFile(handle);
   m_handle = reinterpret_cast<std::intptr_t>(handle);
+  m_path = path;
   return 0;
 }
 
@@ -343,6 +362,34 @@ std::size_t CNewFile::Read(void* buffer, std::size_t size, int& error) {
     return 0;
   }
   return got;
+}
+
+int CNewFile::MoveOver(const std::string& destination) {
+  if (m_handle == -1) return ERROR_INVALID_HANDLE;
+  // The name in the system's wide characters, as MoveFileExA converts it; the
+  // system makes a full path of it as it does for MoveFileExA.
+  const int length = ::MultiByteToWideChar(CP_ACP, 0, destination.data(),
+                                           static_cast<int>(destination.size()), nullptr, 0);
+  if (length <= 0 && !destination.empty()) return LastError();
+  const std::size_t nameBytes = static_cast<std::size_t>(length) * sizeof(wchar_t);
+  std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);
+  auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  rename->ReplaceIfExists = TRUE;
+  rename->RootDirectory = nullptr;
+  rename->FileNameLength = static_cast<DWORD>(nameBytes);
+  ::MultiByteToWideChar(CP_ACP, 0, destination.data(), static_cast<int>(destination.size()),
+                        rename->FileName, length);
+  const int error = ReplaceReadOnlyToo(destination, [&] {
+    return ::SetFileInformationByHandle(Handle(m_handle), FileRenameInfo, rename,
+                                        static_cast<DWORD>(buffer.size()));
+  });
+  if (error == 0) m_path = destination;
+  return error;
+}
+
+std::optional<FileChangeStamp> CNewFile::Stamp() const {
+  if (m_handle == -1) return std::nullopt;
+  return ChangeStampOf(Handle(m_handle));
 }
 
 int CNewFile::Close() {

@@ -296,7 +296,8 @@ TEST_F(InstallTransactionTest, AReplacementThatFailsLeavesTheOlderFileAsItWas) {
   const Tree fw = Snapshot(dir_, "r1/fw");
   CInstallTransaction transaction(Roots());
   ASSERT_EQ("", transaction.Begin());
-  EXPECT_NE(0, transaction.PutInPlace(Root("r1") + "\\fw\\" + kTmp, Root("r1") + "\\fw\\a.hex"));
+  EXPECT_NE(
+      0, transaction.PutInPlace(Root("r1") + "\\fw\\" + kTmp, Root("r1") + "\\fw\\a.hex", nullptr));
   // No second name or moved file is left beside it.
   EXPECT_EQ(fw, Snapshot(dir_, "r1/fw"));
   for (const ReplayLine& line : transaction.Rollback()) EXPECT_FALSE(line.problem) << line.text;
@@ -320,7 +321,7 @@ TEST_F(InstallTransactionTest, ALinkAtTheDestinationIsReplacedItselfNeverWhatItP
       CInstallTransaction transaction({dir.WinPath("r1")});
       ASSERT_EQ("", transaction.Begin());
       const bool replaced =
-          transaction.PutInPlace(dir.WinPath("r1\\fw\\" + kTmp), destination) == 0;
+          transaction.PutInPlace(dir.WinPath("r1\\fw\\" + kTmp), destination, nullptr) == 0;
       if (commit && replaced) {
         std::vector<ReplayLine> lines;
         ASSERT_TRUE(transaction.Commit(lines));
