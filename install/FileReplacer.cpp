@@ -200,11 +200,14 @@ ReplaceResult CFileReplacer::CheckHeld(Pending& pending) const {
   return {};
 }
 
+int MoveIntoPlace(const std::string& temporary, CNewFile* open, const std::string& destination) {
+  return open != nullptr ? open->MoveOver(destination) : ReplaceFileWith(temporary, destination);
+}
+
 int CFileReplacer::PutInPlace(Pending& pending) const {
   CNewFile* open = pending.file.IsOpen() ? &pending.file : nullptr;
   if (m_guard != nullptr) return m_guard->PutInPlace(pending.temporary, pending.destination, open);
-  return open != nullptr ? open->MoveOver(pending.destination)
-                         : ReplaceFileWith(pending.temporary, pending.destination);
+  return MoveIntoPlace(pending.temporary, open, pending.destination);
 }
 
 std::optional<ReplaceResult> CFileReplacer::Prepare(const std::string& destination) {

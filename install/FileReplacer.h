@@ -78,6 +78,11 @@ class CReplaceGuard {
                          CNewFile* open) = 0;
 };
 
+// Puts a verified temporary file at destination, replacing a file there:
+// through its handle while it is open (open), else by its name. 0 or the
+// error, and then the destination is as it was.
+int MoveIntoPlace(const std::string& temporary, CNewFile* open, const std::string& destination);
+
 class CFileReplacer {
  public:
   explicit CFileReplacer(CopyMethod method);

@@ -151,9 +151,6 @@ std::string CInstallTransaction::BeforeTemporaryFile(const std::string& folder) 
 
 int CInstallTransaction::PutInPlace(const std::string& temporary, const std::string& destination,
                                     CNewFile* open) {
-  const auto moveNewFile = [&] {
-    return open != nullptr ? open->MoveOver(destination) : ReplaceFileWith(temporary, destination);
-  };
   std::string below;
   RootJournal* journal = RootOf(destination, below);
   if (journal == nullptr || below.empty()) return file_error::kAccessDenied;
@@ -162,7 +159,7 @@ int CInstallTransaction::PutInPlace(const std::string& temporary, const std::str
   if (existing == EntryKind::Folder) return file_error::kAccessDenied;
   if (existing == EntryKind::Missing) {
     if (const int error = Record(*journal, {JournalAction::Create, below, ""})) return error;
-    return moveNewFile();
+    return MoveIntoPlace(temporary, open, destination);
   }
 
   // The file there gets a second name that nothing has, kept until the run
@@ -186,7 +183,7 @@ int CInstallTransaction::PutInPlace(const std::string& temporary, const std::str
     if (error != 0 && !IsNameTaken(error)) return error;
   }
   if (error != 0) return error;
-  if (const int failed = moveNewFile()) {
+  if (const int failed = MoveIntoPlace(temporary, open, destination)) {
     // What cannot be undone here, Rollback does.
     if (linked)
       RemoveRegularFile(backup);

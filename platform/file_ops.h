@@ -138,5 +138,5 @@ class CNewFile {
 
  private:
   std::intptr_t m_handle = -1;
-  std::string m_path;  // where the file stands now
+  std::string m_path;  // where the file stands now (the portable backend moves it by name)
 };

@@ -10,12 +10,10 @@ bool IsAnsiLeadByte(unsigned char value) { return ::IsDBCSLeadByte(value) != FAL
 std::string AnsiToUtf8(const std::string& ansi) {
   // The conversion functions count in int; the texts converted here are names
   // and values of a firmware package, far below that.
-  if (ansi.empty() || ansi.size() > INT_MAX / 4) return {};
-  const int length = static_cast<int>(ansi.size());
-  const int wideLength = ::MultiByteToWideChar(CP_ACP, 0, ansi.data(), length, nullptr, 0);
-  if (wideLength <= 0) return {};
-  std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
-  ::MultiByteToWideChar(CP_ACP, 0, ansi.data(), length, wide.data(), wideLength);
+  if (ansi.size() > INT_MAX / 4) return {};
+  const std::wstring wide = win32::AnsiToWide(ansi);
+  if (wide.empty()) return {};
+  const int wideLength = static_cast<int>(wide.size());
 
   const int utf8Length =
       ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);

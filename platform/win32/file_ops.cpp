@@ -6,6 +6,7 @@
 #include <bcrypt.h>
 #include <winternl.h>
 
+#include <algorithm>
 #include <vector>
 
 static_assert(file_error::kFileNotFound == ERROR_FILE_NOT_FOUND);
@@ -310,7 +311,6 @@ int CNewFile::Create(const std::string& path) {
   // further write down.
   ::SetEndOfFile(handle);
   m_handle = reinterpret_cast<std::intptr_t>(handle);
-  m_path = path;
   return 0;
 }
 
@@ -366,25 +366,21 @@ std::size_t CNewFile::Read(void* buffer, std::size_t size, int& error) {
 
 int CNewFile::MoveOver(const std::string& destination) {
   if (m_handle == -1) return ERROR_INVALID_HANDLE;
-  // The name in the system's wide characters, as MoveFileExA converts it; the
-  // system makes a full path of it as it does for MoveFileExA.
-  const int length = ::MultiByteToWideChar(CP_ACP, 0, destination.data(),
-                                           static_cast<int>(destination.size()), nullptr, 0);
-  if (length <= 0 && !destination.empty()) return LastError();
-  const std::size_t nameBytes = static_cast<std::size_t>(length) * sizeof(wchar_t);
+  // The system makes a full path of the name, as it does for MoveFileExA.
+  const std::wstring name = win32::AnsiToWide(destination);
+  if (name.empty()) return ERROR_INVALID_NAME;
+  const std::size_t nameBytes = name.size() * sizeof(wchar_t);
+  // The structure's own room for one character holds the closing zero.
   std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);
   auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
   rename->ReplaceIfExists = TRUE;
   rename->RootDirectory = nullptr;
   rename->FileNameLength = static_cast<DWORD>(nameBytes);
-  ::MultiByteToWideChar(CP_ACP, 0, destination.data(), static_cast<int>(destination.size()),
-                        rename->FileName, length);
-  const int error = ReplaceReadOnlyToo(destination, [&] {
+  std::copy(name.begin(), name.end(), rename->FileName);
+  return ReplaceReadOnlyToo(destination, [&] {
     return ::SetFileInformationByHandle(Handle(m_handle), FileRenameInfo, rename,
                                         static_cast<DWORD>(buffer.size()));
   });
-  if (error == 0) m_path = destination;
-  return error;
 }
 
 std::optional<FileChangeStamp> CNewFile::Stamp() const {

@@ -18,11 +18,7 @@ bool PathIsDirectory(const std::string& path) {
 
 std::size_t FullPathLength(const std::string& path) {
   // The wide form: the ANSI one measures in a buffer of MAX_PATH characters.
-  const int wideLength =
-      ::MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
-  ::MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), wide.data(),
-                        wideLength);
+  const std::wstring wide = win32::AnsiToWide(path);
   const DWORD needed = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
   // The size that the full path needs counts its closing zero.
   return needed > 0 ? needed - 1 : wide.size();

@@ -17,9 +17,23 @@
 
 #include "platform/types.h"
 
+#include <climits>
 #include <exception>
+#include <string>
 
 namespace win32 {
+
+// The ANSI text in the system's wide characters, as the A functions convert
+// it; empty when it cannot be converted.
+inline std::wstring AnsiToWide(const std::string& ansi) {
+  if (ansi.empty() || ansi.size() > INT_MAX) return {};
+  const int length = static_cast<int>(ansi.size());
+  const int wideLength = ::MultiByteToWideChar(CP_ACP, 0, ansi.data(), length, nullptr, 0);
+  if (wideLength <= 0) return {};
+  std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
+  ::MultiByteToWideChar(CP_ACP, 0, ansi.data(), length, wide.data(), wideLength);
+  return wide;
+}
 
 inline HWND Native(WindowHandle h) { return reinterpret_cast<HWND>(h); }
 inline HICON Native(IconHandle h) { return reinterpret_cast<HICON>(h); }
