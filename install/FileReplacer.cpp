@@ -268,7 +268,19 @@ bool CFileReplacer::KeptAsItIs(const std::string& source, const std::string& des
   return existing && existing->size == before.size &&
          (held ? CompareWithBytes(destination, m_heldSource.Data(), m_heldSource.Size())
                : CompareFiles(source, destination)) == CopyCheck::Identical &&
-         UnchangedSince(source, before, sourceStamp);
+         SourceUnchangedSince(source, before, held, sourceStamp);
+}
+
+bool CFileReplacer::SourceUnchangedSince(const std::string& source, const FileStamp& before,
+                                         bool held, std::optional<FileChangeStamp>& stamp) const {
+  if (held) {
+    // Through the handle the held bytes were read with, which has kept the
+    // file closed to writers since: no second open by name.
+    stamp = m_heldSource.StampWhileOpen();
+    if (stamp && stamp->size == before.size && stamp->writeTime == before.writeTime) return true;
+  }
+  // By name, where a link's own stamp is not what its target's handle tells.
+  return UnchangedSince(source, before, stamp);
 }
 
 std::optional<ReplaceResult> CFileReplacer::OpenTemporary(Pending& pending) {
@@ -383,14 +395,19 @@ std::vector<ReplaceResult> CFileReplacer::ReplaceEach(
     }
     open.push_back(&pending);
   }
-  if (open.empty()) return results;
+  if (open.empty()) {
+    m_heldSource.LetGo();
+    return results;
+  }
 
   if (held)
     CopyHeld(open, before->writeTime);
   else
     CopyStreamed(open, source, before->writeTime);
   std::optional<FileChangeStamp> after;
-  const bool unchanged = UnchangedSince(source, *before, after);
+  const bool unchanged = SourceUnchangedSince(source, *before, held, after);
+  // Others may write the source again; its bytes stay held for a next call.
+  m_heldSource.LetGo();
   for (std::size_t i = 0; i < destinations.size(); ++i) {
     if (!pendings[i] || done[i]) continue;
     Pending& pending = *pendings[i];

@@ -152,6 +152,11 @@ class CFileReplacer {
   // stay; sourceStamp: the source's change stamp then, when it has one.
   bool KeptAsItIs(const std::string& source, const std::string& destination,
                   const FileStamp& before, bool held, std::optional<FileChangeStamp>& sourceStamp);
+  // Whether the source still has the size and last-write time it had before
+  // (held: its bytes are the held ones); stamp: its change stamp then, when
+  // it has one.
+  bool SourceUnchangedSince(const std::string& source, const FileStamp& before, bool held,
+                            std::optional<FileChangeStamp>& stamp) const;
   // The temporary file beside the destination; a result when none could be made.
   std::optional<ReplaceResult> OpenTemporary(Pending& pending);
   void CopyHeld(std::vector<Pending*>& open, std::uint64_t writeTime);

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-std::optional<FileDigest> DigestOfFile(const std::string& path) {
-  CFileReader reader;
-  if (!reader.Open(path)) return std::nullopt;
+namespace {
+
+std::optional<FileDigest> DigestOfOpenFile(CFileReader& reader) {
   // Large enough that the system's per-call cost does not show, small enough
   // for the stack of any thread.
   std::vector<unsigned char> buffer(256 * 1024);
@@ -20,5 +20,24 @@ std::optional<FileDigest> DigestOfFile(const std::string& path) {
   }
   if (reader.Failed()) return std::nullopt;
   digest.sha256 = hasher.Finish();
+  return digest;
+}
+
+}  // namespace
+
+std::optional<FileDigest> DigestOfFile(const std::string& path) {
+  CFileReader reader;
+  if (!reader.Open(path)) return std::nullopt;
+  return DigestOfOpenFile(reader);
+}
+
+std::optional<FileDigest> DigestOfFile(const std::string& path,
+                                       std::optional<FileChangeStamp>& stamp) {
+  stamp.reset();
+  CFileReader reader;
+  if (!reader.Open(path)) return std::nullopt;
+  const std::optional<FileChangeStamp> before = reader.Stamp();
+  std::optional<FileDigest> digest = DigestOfOpenFile(reader);
+  if (digest && before && before == reader.Stamp()) stamp = before;
   return digest;
 }

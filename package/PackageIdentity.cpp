@@ -49,13 +49,12 @@ CIdentityHashing::CIdentityHashing(std::vector<std::string> files)
 void CIdentityHashing::HashFiles() {
   for (std::size_t i = m_next++; i < m_files.size() && !m_unreadable; i = m_next++) {
     const std::string& path = m_files[i];
-    std::optional<FileChangeStamp> stamp = GetFileChangeStamp(path);
-    const std::optional<FileDigest> digest = DigestOfFile(path);
+    std::optional<FileChangeStamp> stamp;
+    const std::optional<FileDigest> digest = DigestOfFile(path, stamp);
     if (!digest) {
       m_unreadable = true;
       return;
     }
-    if (stamp != GetFileChangeStamp(path)) stamp.reset();
     m_entries[i] =
         PackageIdentityEntry{PackageIdentityName(path), path, digest->size, digest->sha256, stamp};
   }

@@ -2,8 +2,11 @@
 // the unattended log. Paths are the program's own ('\' separators).
 #pragma once
 
+#include "platform/file_ops.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // Why CFileReader::Open did not open a path.
@@ -43,6 +46,9 @@ class CFileReader {
   int SystemError() const { return m_systemError; }
   // The file's size in bytes, or -1 when it cannot be told.
   std::int64_t Size() const;
+  // The change stamp of the file that is open, taken through its handle;
+  // nullopt when none is open or it cannot be taken.
+  std::optional<FileChangeStamp> Stamp() const;
   // Reads up to size bytes; 0 at the end or on an error (see Failed).
   std::size_t Read(void* buffer, std::size_t size);
   // Reads until buffer is full: short only at the file's end or on an error.

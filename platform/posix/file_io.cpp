@@ -1,5 +1,6 @@
 #include "platform/file_io.h"
 
+#include "platform/posix/change_stamp.h"
 #include "platform/posix/error_codes.h"
 #include "platform/posix/posix_path.h"
 
@@ -56,6 +57,12 @@ std::int64_t CFileReader::Size() const {
   struct stat info {};
   if (m_handle == -1 || ::fstat(Fd(m_handle), &info) != 0) return -1;
   return static_cast<std::int64_t>(info.st_size);
+}
+
+std::optional<FileChangeStamp> CFileReader::Stamp() const {
+  struct stat info {};
+  if (m_handle == -1 || ::fstat(Fd(m_handle), &info) != 0) return std::nullopt;
+  return posix::ChangeStampOf(info);
 }
 
 std::size_t CFileReader::Read(void* buffer, std::size_t size) {

@@ -1,6 +1,7 @@
 // The pieces of a safe copy over POSIX calls, with the platform's error codes.
 #include "platform/file_ops.h"
 
+#include "platform/posix/change_stamp.h"
 #include "platform/posix/error_codes.h"
 #include "platform/posix/posix_path.h"
 
@@ -96,7 +97,7 @@ std::optional<FileStamp> GetFileStamp(const std::string& path) {
   return stamp;
 }
 
-namespace {
+namespace posix {
 
 std::optional<FileChangeStamp> ChangeStampOf(const struct stat& info) {
   if (!S_ISREG(info.st_mode)) return std::nullopt;
@@ -112,12 +113,12 @@ std::optional<FileChangeStamp> ChangeStampOf(const struct stat& info) {
   return stamp;
 }
 
-}  // namespace
+}  // namespace posix
 
 std::optional<FileChangeStamp> GetFileChangeStamp(const std::string& path) {
   struct stat info {};
   if (path.empty() || ::lstat(ToPosixPath(path).c_str(), &info) != 0) return std::nullopt;
-  return ChangeStampOf(info);
+  return posix::ChangeStampOf(info);
 }
 
 int CreateOneFolder(const std::string& path) {
@@ -212,7 +213,7 @@ int CNewFile::MoveOver(const std::string& destination) {
 std::optional<FileChangeStamp> CNewFile::Stamp() const {
   struct stat info {};
   if (m_handle == -1 || ::fstat(static_cast<int>(m_handle), &info) != 0) return std::nullopt;
-  return ChangeStampOf(info);
+  return posix::ChangeStampOf(info);
 }
 
 int CNewFile::Write(const void* data, std::size_t size) {

@@ -1,6 +1,6 @@
 #include "platform/file_io.h"
 
-#include <windows.h>
+#include "platform/win32/change_stamp.h"
 
 namespace {
 HANDLE Handle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
@@ -62,6 +62,11 @@ std::int64_t CFileReader::Size() const {
   LARGE_INTEGER size{};
   if (m_handle == -1 || !::GetFileSizeEx(Handle(m_handle), &size)) return -1;
   return size.QuadPart;
+}
+
+std::optional<FileChangeStamp> CFileReader::Stamp() const {
+  if (m_handle == -1) return std::nullopt;
+  return win32::ChangeStampOf(Handle(m_handle));
 }
 
 std::size_t CFileReader::Read(void* buffer, std::size_t size) {

@@ -1,6 +1,7 @@
 // The pieces of a safe copy over the Win32 file functions.
 #include "platform/file_ops.h"
 
+#include "platform/win32/change_stamp.h"
 #include "platform/win32/win32.h"
 
 #include <bcrypt.h>
@@ -122,7 +123,7 @@ std::optional<FileStamp> GetFileStamp(const std::string& path) {
   return stamp;
 }
 
-namespace {
+namespace win32 {
 
 std::optional<FileChangeStamp> ChangeStampOf(HANDLE file) {
   // Not GetFileInformationByHandle: it asks the volume for its serial number
@@ -146,7 +147,7 @@ std::optional<FileChangeStamp> ChangeStampOf(HANDLE file) {
   return stamp;
 }
 
-}  // namespace
+}  // namespace win32
 
 std::optional<FileChangeStamp> GetFileChangeStamp(const std::string& path) {
   // Reading attributes only: no share mode of another opener is in the way.
@@ -154,7 +155,7 @@ std::optional<FileChangeStamp> GetFileChangeStamp(const std::string& path) {
       path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
       nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (!file) return std::nullopt;
-  return ChangeStampOf(file.get());
+  return win32::ChangeStampOf(file.get());
 }
 
 int CreateOneFolder(const std::string& path) {
@@ -385,7 +386,7 @@ int CNewFile::MoveOver(const std::string& destination) {
 
 std::optional<FileChangeStamp> CNewFile::Stamp() const {
   if (m_handle == -1) return std::nullopt;
-  return ChangeStampOf(Handle(m_handle));
+  return win32::ChangeStampOf(Handle(m_handle));
 }
 
 int CNewFile::Close() {

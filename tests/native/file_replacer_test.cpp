@@ -17,6 +17,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -152,8 +153,26 @@ TEST_P(FileReplacerTest, SourceThatChangesDuringTheCopyLeavesTheOldDestination) 
     dir_.WriteFile("root/fw/a.hex", "old firmware");
     CFileReplacer replacer(GetParam());
     const std::string hostSource = dir_.HostPath("pkg/a.hex");
-    replacer.SetAfterCopyForTests([&](const std::string&) { change.apply(hostSource); });
+    const std::optional<FileStamp> original = GetFileStamp(Source());
+    bool changed = false;
+    replacer.SetAfterCopyForTests([&](const std::string&) {
+      try {
+        change.apply(hostSource);
+      } catch (const fs::filesystem_error&) {
+      }
+      changed = dir_.ReadFile("pkg/a.hex") != "new firmware" || GetFileStamp(Source()) != original;
+    });
     const ReplaceResult result = replacer.Replace(Source(), Destination());
+    if (!changed) {
+      // Windows keeps everyone from writing a source while the direct copy
+      // holds it, until its copies are checked: what is installed is the
+      // file as it stood throughout.
+      EXPECT_EQ(CopyMethod::Direct, GetParam());
+      EXPECT_TRUE(result.Succeeded()) << result.reason;
+      EXPECT_EQ("new firmware", dir_.ReadFile("root/fw/a.hex"));
+      EXPECT_EQ(std::vector<std::string>{"a.hex"}, Entries(dir_, "root/fw"));
+      continue;
+    }
     if (change.directInstallsWhatItRead && GetParam() == CopyMethod::Direct) {
       // Either way whole: where the time stamp did not come back exactly, the
       // copy fails instead.
@@ -166,6 +185,21 @@ TEST_P(FileReplacerTest, SourceThatChangesDuringTheCopyLeavesTheOldDestination) 
     EXPECT_FALSE(result.reason.empty());
     EXPECT_EQ("old firmware", dir_.ReadFile("root/fw/a.hex"));
     EXPECT_EQ(std::vector<std::string>{"a.hex"}, Entries(dir_, "root/fw"));
+  }
+}
+
+// The direct copy keeps others from writing its source only while it copies.
+TEST_P(FileReplacerTest, TheSourceIsOpenToWritersAgainOnceItsCopiesAreDone) {
+  // A copy made, then one kept because the destination holds the bytes already.
+  for (const char* outcome : {"copied", "kept"}) {
+    SCOPED_TRACE(outcome);
+    CFileReplacer replacer(GetParam());
+    replacer.SetKeepIdentical(true);
+    const ReplaceResult result = replacer.Replace(Source(), Destination());
+    EXPECT_TRUE(result.Succeeded()) << result.reason;
+    EXPECT_EQ(std::string(outcome) == "kept", result.unchanged);
+    CFileWriter writer;
+    EXPECT_TRUE(writer.Open(Source(), true)) << SystemErrorText(writer.OpenError());
   }
 }
 
