@@ -21,7 +21,20 @@ CLoadedPackage::CLoadedPackage(std::string folder, SectionKeys keys)
   const int bifFileCount = FindFilePaths(m_strFolder + "\\*.bif", m_astrBifFiles);
   if (bifFileCount > 0)
     m_nSectionCount = LoadBifSections(m_astrBifFiles, bifFileCount, m_astrSectionNames, m_sections,
-                                      keys, &m_refused);
+                                      keys, &m_refused, &m_unread);
+}
+
+const std::string* CLoadedPackage::RefusalOf(const std::string& bifFile) const {
+  for (const auto& [refusedFile, reason] : m_refused) {
+    if (refusedFile == bifFile) return &reason;
+  }
+  return nullptr;
+}
+
+const UnreadSections& CLoadedPackage::Unread(const std::string& bifFile) const {
+  static const UnreadSections kNone;
+  const auto found = m_unread.find(bifFile);
+  return found == m_unread.end() ? kNone : found->second;
 }
 
 CLoadedPackage::~CLoadedPackage() = default;

@@ -28,6 +28,11 @@ class CLoadedPackage {
   std::vector<DescriptionFiles> Descriptions() const { return DescriptionsOf(m_sections); }
   // The description files refused before any reading, in scan order.
   const DescriptionRefusals& Refused() const { return m_refused; }
+  // Why a description file (of BifFiles) was refused; nullptr when it was read.
+  const std::string* RefusalOf(const std::string& bifFile) const;
+  // The sections of a description file (of BifFiles, not refused) that the
+  // load left unread.
+  const UnreadSections& Unread(const std::string& bifFile) const;
 
  private:
   std::string m_strFolder;
@@ -37,4 +42,5 @@ class CLoadedPackage {
   CBifSectionList m_sections;
   int m_nSectionCount = 0;
   DescriptionRefusals m_refused;
+  UnreadByFile m_unread;
 };

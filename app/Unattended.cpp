@@ -28,7 +28,6 @@
 #include "platform/user.h"
 #include "res/resource.h"
 
-#include <algorithm>
 #include <ctime>
 #include <map>
 #include <optional>
@@ -185,7 +184,7 @@ class CUnattendedSetup {
     }
     // A receipt is written only for a package whose every section was read,
     // and the receipts vouch that no description file changed since.
-    const bool allSectionsRead = vouched || LogUnreadSections(package, refused);
+    const bool allSectionsRead = vouched || LogUnreadSections(package);
     for (const DescriptionFiles& description : package.Descriptions()) {
       // Setup installs such a description into bus\\info (no type between).
       if (description.couplerType.empty())
@@ -306,12 +305,11 @@ class CUnattendedSetup {
   // Sections that the loader does not read (beyond its 256th name, or cut by
   // its name list) are not installed: the package is not installed whole.
   // True when every section of every description file was read.
-  bool LogUnreadSections(const CLoadedPackage& package, const DescriptionRefusals& refused) {
+  bool LogUnreadSections(const CLoadedPackage& package) {
     bool allRead = true;
     for (const std::string& bifFile : package.BifFiles()) {
-      const auto isThis = [&bifFile](const auto& refusal) { return refusal.first == bifFile; };
-      if (std::any_of(refused.begin(), refused.end(), isThis)) continue;
-      const UnreadSections unread = FindUnreadSections(bifFile);
+      if (package.RefusalOf(bifFile) != nullptr) continue;
+      const UnreadSections& unread = package.Unread(bifFile);
       if (unread.names.empty()) continue;
       allRead = false;
       std::string line = "failed     description " + FileNameOf(bifFile) + ": " +

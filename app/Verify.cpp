@@ -11,7 +11,6 @@
 #include "install/SetupPlan.h"
 #include "kit/FileDigest.h"
 #include "kit/mbstring.h"
-#include "package/DescriptionCheck.h"
 #include "package/SectionLoader.h"
 #include "platform/codepage.h"
 #include "platform/console.h"
@@ -90,9 +89,9 @@ VerifyReport VerifyAgainstPackage(const std::string& folder,
   // Description files that are never read, and sections beyond what the
   // loader reads, are never installed: the package cannot be whole.
   for (const std::string& bifFile : package.BifFiles()) {
-    if (const std::optional<DescriptionRefusal> refusal = CheckDescriptionFile(bifFile)) {
-      report.problems.push_back({VerifyState::Refused, "", bifFile, refusal->reason});
-    } else if (const int unread = CountUnreadSections(bifFile); unread > 0) {
+    if (const std::string* refusal = package.RefusalOf(bifFile)) {
+      report.problems.push_back({VerifyState::Refused, "", bifFile, *refusal});
+    } else if (const std::size_t unread = package.Unread(bifFile).names.size(); unread > 0) {
       report.problems.push_back(
           {VerifyState::Refused, "", bifFile,
            std::to_string(unread) + " of its sections are not read, so they are never installed"});

@@ -83,61 +83,17 @@ std::vector<std::string> SplitNameList(const std::string& list) {
   return names;
 }
 
-}  // namespace
-
-SectionNameList ListSectionNames(const std::string& bifFile) {
-  const std::string list = NameListOf(bifFile, kSectionNamesBufferSize);
-  SectionNameList listed;
-  listed.cut = list.size() + 2 >= kSectionNamesBufferSize;
-  listed.names = SplitNameList(list);
-  return listed;
-}
-
-int ReadSectionNames(const std::string& bifFile, std::vector<std::string>& sectionNames) {
-  const std::string list = NameListOf(bifFile, kSectionNamesBufferSize);
-  TakenNames taken = TakeSectionNames(list.data(), list.size());
+// Appends the names taken to sectionNames; returns how many.
+int AppendNames(TakenNames& taken, std::vector<std::string>& sectionNames) {
   for (std::string& name : taken.names) sectionNames.push_back(std::move(name));
   return static_cast<int>(taken.names.size());
 }
 
-int LoadBifSections(const std::vector<std::string>& bifFiles, int fileCount,
-                    std::vector<std::string>& sectionNames, CBifSectionList& sections,
-                    SectionKeys keys, DescriptionRefusals* refused) {
-  sectionNames.clear();
-  DeleteAllSections(sections);
-  if (fileCount <= 0) return 0;
-
-  // Each description file is read as one version, however it changes while
-  // its sections load.
-  const profile::ReadPass pass;
-  // Never read past the array, whatever count the caller passes.
-  const std::size_t files = std::min(static_cast<std::size_t>(fileCount), bifFiles.size());
-  std::size_t start = 0;
-  for (std::size_t file = 0; file < files; ++file) {
-    const std::string& path = bifFiles[file];
-    // A file the platform's profile functions cannot read safely adds nothing.
-    if (std::optional<DescriptionRefusal> refusal = CheckDescriptionFile(path)) {
-      if (refused != nullptr) refused->emplace_back(path, std::move(refusal->reason));
-      continue;
-    }
-    const int added = ReadSectionNames(path, sectionNames);
-    for (std::size_t j = start; j < sectionNames.size(); ++j) {
-      CBifSection read;
-      if (keys == SectionKeys::All)
-        read.ReadSection(path, sectionNames[j]);
-      else
-        read.ReadSetupKeys(path, sectionNames[j]);
-      sections.AddTail(std::make_unique<CBifSection>(read));
-    }
-    start += static_cast<std::size_t>(added);
-  }
-  return static_cast<int>(sectionNames.size());
-}
-
-UnreadSections FindUnreadSections(const std::string& bifFile) {
+// The sections of bifFile that the names taken from its list (the loader's,
+// which the platform filled as far as it could) leave out.
+UnreadSections UnreadSectionsOf(const std::string& bifFile, const std::string& list,
+                                const TakenNames& taken) {
   UnreadSections unread;
-  const std::string list = NameListOf(bifFile, kSectionNamesBufferSize);
-  const TakenNames taken = TakeSectionNames(list.data(), list.size());
   unread.beyondNameCount =
       taken.names.size() == static_cast<std::size_t>(kMaxSectionNames) && taken.end < list.size();
 
@@ -164,6 +120,66 @@ UnreadSections FindUnreadSections(const std::string& bifFile) {
     nameStart = i + 1;
   }
   return unread;
+}
+
+}  // namespace
+
+SectionNameList ListSectionNames(const std::string& bifFile) {
+  const std::string list = NameListOf(bifFile, kSectionNamesBufferSize);
+  SectionNameList listed;
+  listed.cut = list.size() + 2 >= kSectionNamesBufferSize;
+  listed.names = SplitNameList(list);
+  return listed;
+}
+
+int ReadSectionNames(const std::string& bifFile, std::vector<std::string>& sectionNames) {
+  const std::string list = NameListOf(bifFile, kSectionNamesBufferSize);
+  TakenNames taken = TakeSectionNames(list.data(), list.size());
+  return AppendNames(taken, sectionNames);
+}
+
+int LoadBifSections(const std::vector<std::string>& bifFiles, int fileCount,
+                    std::vector<std::string>& sectionNames, CBifSectionList& sections,
+                    SectionKeys keys, DescriptionRefusals* refused, UnreadByFile* unread) {
+  sectionNames.clear();
+  DeleteAllSections(sections);
+  if (fileCount <= 0) return 0;
+
+  // Each description file is read as one version, however it changes while
+  // its sections load.
+  const profile::ReadPass pass;
+  // Never read past the array, whatever count the caller passes.
+  const std::size_t files = std::min(static_cast<std::size_t>(fileCount), bifFiles.size());
+  std::size_t start = 0;
+  for (std::size_t file = 0; file < files; ++file) {
+    const std::string& path = bifFiles[file];
+    // A file the platform's profile functions cannot read safely adds nothing.
+    if (std::optional<DescriptionRefusal> refusal = CheckDescriptionFile(path)) {
+      if (refused != nullptr) refused->emplace_back(path, std::move(refusal->reason));
+      continue;
+    }
+    // The names are taken from one list, and the sections they leave out
+    // are found in the same list: both tell of one reading of the file.
+    const std::string list = NameListOf(path, kSectionNamesBufferSize);
+    TakenNames taken = TakeSectionNames(list.data(), list.size());
+    if (unread != nullptr) (*unread)[path] = UnreadSectionsOf(path, list, taken);
+    const int added = AppendNames(taken, sectionNames);
+    for (std::size_t j = start; j < sectionNames.size(); ++j) {
+      CBifSection read;
+      if (keys == SectionKeys::All)
+        read.ReadSection(path, sectionNames[j]);
+      else
+        read.ReadSetupKeys(path, sectionNames[j]);
+      sections.AddTail(std::make_unique<CBifSection>(read));
+    }
+    start += static_cast<std::size_t>(added);
+  }
+  return static_cast<int>(sectionNames.size());
+}
+
+UnreadSections FindUnreadSections(const std::string& bifFile) {
+  const std::string list = NameListOf(bifFile, kSectionNamesBufferSize);
+  return UnreadSectionsOf(bifFile, list, TakeSectionNames(list.data(), list.size()));
 }
 
 int CountUnreadSections(const std::string& bifFile) {

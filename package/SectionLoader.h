@@ -4,6 +4,7 @@
 
 #include "package/BifSectionList.h"
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,15 +30,6 @@ enum class SectionKeys { All, SetupOnly };
 // Description files refused before any reading: each path with the reason.
 using DescriptionRefusals = std::vector<std::pair<std::string, std::string>>;
 
-// Empties sectionNames and sections (deleting every object), then reads every
-// section of the first fileCount files of bifFiles into one heap object each,
-// in file and section order. A file that CheckDescriptionFile refuses is not
-// read at all and adds no section (and is added to refused, when given).
-// Returns the number of sections loaded.
-int LoadBifSections(const std::vector<std::string>& bifFiles, int fileCount,
-                    std::vector<std::string>& sectionNames, CBifSectionList& sections,
-                    SectionKeys keys = SectionKeys::All, DescriptionRefusals* refused = nullptr);
-
 // The sections of a description file that ReadSectionNames does not take, in
 // file order: those after its 256th name, and those whose names do not fit
 // whole into its 65535-byte list. Their keys are never read and their files
@@ -50,6 +42,21 @@ struct UnreadSections {
   bool beyondNameCount = false;    // the loader stopped at its 256th name
 };
 UnreadSections FindUnreadSections(const std::string& bifFile);
+
+// The unread sections of each description file read, by its path as given.
+using UnreadByFile = std::map<std::string, UnreadSections>;
+
+// Empties sectionNames and sections (deleting every object), then reads every
+// section of the first fileCount files of bifFiles into one heap object each,
+// in file and section order. A file that CheckDescriptionFile refuses is not
+// read at all and adds no section (and is added to refused, when given).
+// unread, when given, gets each file's unread sections, found from the very
+// list the names were taken from (as FindUnreadSections would find them,
+// without asking the platform again). Returns the number of sections loaded.
+int LoadBifSections(const std::vector<std::string>& bifFiles, int fileCount,
+                    std::vector<std::string>& sectionNames, CBifSectionList& sections,
+                    SectionKeys keys = SectionKeys::All, DescriptionRefusals* refused = nullptr,
+                    UnreadByFile* unread = nullptr);
 
 // FindUnreadSections(bifFile).names.size().
 int CountUnreadSections(const std::string& bifFile);

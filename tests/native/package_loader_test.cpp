@@ -250,6 +250,16 @@ TEST(PackageLoader, SectionsThatAreNotReadAreCountedExactly) {
       ASSERT_FALSE(unread.names.empty());
       EXPECT_EQ(0u, unread.names.front().find(c.firstUnread));
     }
+    // The load finds the same from the list it took the names from.
+    Strings names;
+    CBifSectionList sections;
+    UnreadByFile byFile;
+    LoadBifSections({file}, 1, names, sections, SectionKeys::SetupOnly, nullptr, &byFile);
+    DeleteAllSections(sections);
+    ASSERT_EQ(1u, byFile.count(file));
+    EXPECT_EQ(unread.names, byFile[file].names);
+    EXPECT_EQ(unread.total, byFile[file].total);
+    EXPECT_EQ(unread.beyondNameCount, byFile[file].beyondNameCount);
   }
   // The last unread name is whole, as the platform lists it with room to spare.
   EXPECT_EQ(name + "4", FindUnreadSections(dir.WinPath("long.bif")).names.back());
