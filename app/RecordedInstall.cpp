@@ -6,20 +6,48 @@
 
 namespace {
 
-struct PackageFileNow {
-  std::string path;
-  FileChangeStamp stamp;
+// The package's files by identity name, each looked at once for a stamp a
+// receipt records (every root's receipt records the same ones).
+class CPackageFilesNow {
+ public:
+  explicit CPackageFilesNow(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) m_files[PackageIdentityName(path)].path = path;
+  }
+  std::size_t Count() const { return m_files.size(); }
+  const std::string* PathOf(const std::string& name) const {
+    const auto found = m_files.find(name);
+    return found == m_files.end() ? nullptr : &found->second.path;
+  }
+  // True when the file of that name still has stamp.
+  bool Has(const std::string& name, const FileChangeStamp& stamp) {
+    const auto found = m_files.find(name);
+    if (found == m_files.end()) return false;
+    File& file = found->second;
+    if (!file.looked || file.lookedFor != stamp) {
+      file.lookedFor = stamp;
+      file.has = HasChangeStamp(file.path, stamp);
+      file.looked = true;
+    }
+    return file.has;
+  }
+
+ private:
+  struct File {
+    std::string path;
+    bool looked = false;
+    FileChangeStamp lookedFor;
+    bool has = false;
+  };
+  std::map<std::string, File> m_files;
 };
 
 // True when the receipt lists exactly these package files, each with the
 // stamp it has now.
-bool RecordsPackageAsItIs(const Receipt& receipt,
-                          const std::map<std::string, PackageFileNow>& files) {
-  if (receipt.packageFiles.size() != files.size()) return false;
+bool RecordsPackageAsItIs(const Receipt& receipt, CPackageFilesNow& files) {
+  if (receipt.packageFiles.size() != files.Count()) return false;
   for (const ReceiptPackageFile& recorded : receipt.packageFiles) {
-    const auto found = files.find(recorded.name);
-    if (found == files.end() || !recorded.stamp || *recorded.stamp != found->second.stamp ||
-        recorded.size != found->second.stamp.size)
+    if (!recorded.stamp || recorded.size != recorded.stamp->size ||
+        !files.Has(recorded.name, *recorded.stamp))
       return false;
   }
   return true;
@@ -27,13 +55,12 @@ bool RecordsPackageAsItIs(const Receipt& receipt,
 
 // The identity the receipt records, hashed anew from its package files: a
 // receipt whose parts do not add up vouches for nothing.
-std::optional<PackageIdentity> IdentityOf(const Receipt& receipt,
-                                          const std::map<std::string, PackageFileNow>& files) {
+std::optional<PackageIdentity> IdentityOf(const Receipt& receipt, const CPackageFilesNow& files) {
   PackageIdentity identity;
   for (const ReceiptPackageFile& recorded : receipt.packageFiles) {
     PackageIdentityEntry entry;
     entry.name = recorded.name;
-    entry.path = files.at(recorded.name).path;
+    entry.path = *files.PathOf(recorded.name);
     entry.size = recorded.size;
     entry.stamp = recorded.stamp;
     if (!CSha256::FromHex(recorded.sha256, entry.sha256)) return std::nullopt;
@@ -50,15 +77,7 @@ std::optional<RecordedInstall> FindRecordedInstall(
     const std::string& packageDir, const std::vector<std::string>& bifFiles,
     const std::vector<DescriptionFiles>& descriptions, const std::vector<std::string>& roots,
     std::string& why) {
-  std::map<std::string, PackageFileNow> files;
-  for (const std::string& path : PackageIdentityFiles(packageDir, bifFiles, descriptions)) {
-    const std::optional<FileChangeStamp> stamp = GetFileChangeStamp(path);
-    if (!stamp) {
-      why = "the package's file " + path + " cannot be examined";
-      return std::nullopt;
-    }
-    files[PackageIdentityName(path)] = {path, *stamp};
-  }
+  CPackageFilesNow files(PackageIdentityFiles(packageDir, bifFiles, descriptions));
 
   // Each root's receipt of this package, found by its files' stamps.
   std::vector<Receipt> receipts;

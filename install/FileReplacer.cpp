@@ -229,23 +229,16 @@ std::optional<ReplaceResult> CFileReplacer::Prepare(const std::string& destinati
   return std::nullopt;
 }
 
-std::optional<FileChangeStamp> CFileReplacer::KeptAsRecorded(
-    const std::string& source, const std::string& destination,
-    std::optional<std::optional<FileChangeStamp>>& sourceStamp) const {
-  if (!m_keepIdentical || m_recordedCopies.empty()) return std::nullopt;
+const RecordedCopy* CFileReplacer::KeptAsRecorded(const std::string& source,
+                                                  const std::string& destination) const {
+  if (!m_keepIdentical || m_recordedCopies.empty()) return nullptr;
   const auto found = m_recordedCopies.find(MakeUpperAnsi(destination));
-  if (found == m_recordedCopies.end()) return std::nullopt;
+  if (found == m_recordedCopies.end()) return nullptr;
   const RecordedCopy& recorded = found->second;
-  if (MakeUpperAnsi(source) != MakeUpperAnsi(recorded.source)) return std::nullopt;
-  if (!sourceStamp) {
-    sourceStamp = m_recordedSources == RecordedSources::SeenAsRecorded
-                      ? std::optional<FileChangeStamp>(recorded.sourceStamp)
-                      : GetFileChangeStamp(source);
-  }
-  if (*sourceStamp != recorded.sourceStamp ||
-      GetFileChangeStamp(destination) != recorded.destinationStamp)
-    return std::nullopt;
-  return recorded.destinationStamp;
+  if (MakeUpperAnsi(source) != MakeUpperAnsi(recorded.source)) return nullptr;
+  if (m_recordedSources == RecordedSources::Unseen && !HasChangeStamp(source, recorded.sourceStamp))
+    return nullptr;
+  return HasChangeStamp(destination, recorded.destinationStamp) ? &recorded : nullptr;
 }
 
 void CFileReplacer::NoteOutcome(const std::string& destination, const ReplaceResult& result,
@@ -358,14 +351,12 @@ std::vector<ReplaceResult> CFileReplacer::ReplaceEach(
     results[i] = std::move(result);
     done[i] = true;
   };
-  std::optional<std::optional<FileChangeStamp>> sourceStamp;
   bool anyLeft = false;
   for (std::size_t i = 0; i < destinations.size(); ++i) {
     // A destination kept as recorded is a file in its folders already, and
     // nothing is written beside it: its folder is not prepared for a copy.
-    if (const std::optional<FileChangeStamp> stamp =
-            KeptAsRecorded(source, destinations[i], sourceStamp)) {
-      finish(i, KeptUnchanged(), *sourceStamp, stamp);
+    if (const RecordedCopy* recorded = KeptAsRecorded(source, destinations[i])) {
+      finish(i, KeptUnchanged(), recorded->sourceStamp, recorded->destinationStamp);
     } else if (std::optional<ReplaceResult> failed = Prepare(destinations[i])) {
       finish(i, *failed);
     } else {

@@ -137,11 +137,10 @@ class CFileReplacer {
   std::string MakeFolders(const std::string& folder);
   // The destination's folders made and cleaned; a result when that failed.
   std::optional<ReplaceResult> Prepare(const std::string& destination);
-  // The destination's stamp when a recorded copy vouches for it, else
-  // nullopt (sourceStamp: the source's, looked up once per source and call).
-  std::optional<FileChangeStamp> KeptAsRecorded(
-      const std::string& source, const std::string& destination,
-      std::optional<std::optional<FileChangeStamp>>& sourceStamp) const;
+  // The recorded copy that vouches for the destination, both files still
+  // having its stamps; nullptr when none does.
+  const RecordedCopy* KeptAsRecorded(const std::string& source,
+                                     const std::string& destination) const;
   // Keeps the destination among the verified copies, with the source's
   // stamp when its bytes were taken and the destination's (stamp: as just
   // seen; nullopt: looked at now); drops it after a failure.

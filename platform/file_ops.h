@@ -60,6 +60,14 @@ struct FileChangeStamp {
 // missing, a folder or a link, or cannot be examined.
 std::optional<FileChangeStamp> GetFileChangeStamp(const std::string& path);
 
+// Whether the plain file at path itself still has stamp (as GetFileChangeStamp
+// gave it), told by a look at its name alone: its size and both times (and,
+// where that look tells it, its number). Much cheaper than GetFileChangeStamp,
+// which opens the file for its number, and as telling: a file written, or
+// put in the place of another, has a change time of its own. False when the
+// path is missing, a folder or a link, or cannot be examined.
+bool HasChangeStamp(const std::string& path, const FileChangeStamp& stamp);
+
 // Makes one folder (its parent must exist): 0 when it was made or a folder of
 // that name is already there, else the error.
 int CreateOneFolder(const std::string& path);

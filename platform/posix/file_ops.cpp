@@ -121,6 +121,10 @@ std::optional<FileChangeStamp> GetFileChangeStamp(const std::string& path) {
   return posix::ChangeStampOf(info);
 }
 
+bool HasChangeStamp(const std::string& path, const FileChangeStamp& stamp) {
+  return GetFileChangeStamp(path) == stamp;
+}
+
 int CreateOneFolder(const std::string& path) {
   const std::string host = ToPosixPath(path);
   if (::mkdir(host.c_str(), 0755) == 0) return 0;

@@ -158,6 +158,31 @@ std::optional<FileChangeStamp> GetFileChangeStamp(const std::string& path) {
   return win32::ChangeStampOf(file.get());
 }
 
+extern "C" NTSTATUS NTAPI NtQueryFullAttributesFile(POBJECT_ATTRIBUTES attributes,
+                                                    FILE_NETWORK_OPEN_INFORMATION* info);
+
+bool HasChangeStamp(const std::string& path, const FileChangeStamp& stamp) {
+  // The name as CreateFileA would make it: ANSI to wide, then the system's
+  // full path.
+  const std::wstring wide = win32::AnsiToWide(path);
+  UNICODE_STRING ntName{};
+  if (wide.empty() || !::RtlDosPathNameToNtPathName_U(wide.c_str(), &ntName, nullptr, nullptr))
+    return false;
+  OBJECT_ATTRIBUTES attributes{};
+  InitializeObjectAttributes(&attributes, &ntName, OBJ_CASE_INSENSITIVE, nullptr, nullptr);
+  // The link itself, as FILE_FLAG_OPEN_REPARSE_POINT opens it: a link's
+  // attributes carry the reparse point.
+  FILE_NETWORK_OPEN_INFORMATION info{};
+  const NTSTATUS status = ::NtQueryFullAttributesFile(&attributes, &info);
+  ::RtlFreeUnicodeString(&ntName);
+  if (status < 0 ||
+      (info.FileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
+    return false;
+  return info.EndOfFile.QuadPart == stamp.size &&
+         static_cast<std::uint64_t>(info.LastWriteTime.QuadPart) == stamp.writeTime &&
+         static_cast<std::uint64_t>(info.ChangeTime.QuadPart) == stamp.changeTime;
+}
+
 int CreateOneFolder(const std::string& path) {
   if (::CreateDirectoryA(path.c_str(), nullptr)) return 0;
   const int error = LastError();

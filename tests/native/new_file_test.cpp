@@ -46,6 +46,7 @@ TEST(NewFileTest, MovesOverTheDestinationInOneStepAndIsStampedWhereItLands) {
     // The stamp a later look by name finds, which a receipt records.
     ASSERT_TRUE(stamp.has_value());
     EXPECT_TRUE(stamp == GetFileChangeStamp(dir.WinPath("fw\\a.hex")));
+    EXPECT_TRUE(HasChangeStamp(dir.WinPath("fw\\a.hex"), *stamp));
   }
 }
 
