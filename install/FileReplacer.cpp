@@ -98,17 +98,24 @@ std::string SourceUnreadable(const std::string& path) {
 }  // namespace
 
 std::string DestinationBlockage(const std::string& destination) {
-  return DestinationBlockage(destination, {});
+  return DestinationBlockage(destination, {}, nullptr);
 }
 
 std::string DestinationBlockage(const std::string& destination,
-                                const std::set<std::string>& knownFolders) {
+                                const std::set<std::string>& knownFolders,
+                                std::vector<std::string>* missing) {
+  bool lacking = false;  // a folder of the chain is not there, nor any below it
   for (const std::string& folder : FolderChain(FolderOf(destination))) {
     if (knownFolders.count(folder) > 0) continue;
-    if (PathExists(folder) && !PathIsDirectory(folder))
-      return folder + " is a file, where a folder is needed";
+    if (!lacking && !PathExists(folder)) lacking = true;
+    if (lacking) {
+      if (missing != nullptr) missing->push_back(folder);
+      continue;
+    }
+    if (!PathIsDirectory(folder)) return folder + " is a file, where a folder is needed";
   }
-  if (PathIsDirectory(destination)) return "a folder stands where the file must go";
+  // In a folder that is not there, nothing stands where the file must go.
+  if (!lacking && PathIsDirectory(destination)) return "a folder stands where the file must go";
   return "";
 }
 
@@ -120,21 +127,17 @@ std::vector<std::string> CFileReplacer::TakeRemovedLeftovers() {
   return removed;
 }
 
-std::string CFileReplacer::MakeFolders(const std::string& folder) {
-  for (const std::string& step : FolderChain(folder)) {
-    if (m_knownFolders.count(step) > 0) continue;
-    if (!PathIsDirectory(step)) {
-      if (m_guard != nullptr) {
-        if (std::string refused = m_guard->BeforeMakeFolder(step); !refused.empty()) return refused;
-      }
-      if (const int error = CreateOneFolder(step)) {
-        if (PathExists(step) && !PathIsDirectory(step))
-          return step + " is a file, where a folder is needed";
-        return Because("cannot make the folder " + step, error);
-      }
-      m_madeFolders.insert(step);
+std::string CFileReplacer::MakeFolders(const std::vector<std::string>& missing) {
+  for (const std::string& step : missing) {
+    if (m_guard != nullptr) {
+      if (std::string refused = m_guard->BeforeMakeFolder(step); !refused.empty()) return refused;
     }
-    m_knownFolders.insert(step);
+    if (const int error = CreateOneFolder(step)) {
+      if (PathExists(step) && !PathIsDirectory(step))
+        return step + " is a file, where a folder is needed";
+      return Because("cannot make the folder " + step, error);
+    }
+    m_madeFolders.insert(step);
   }
   return "";
 }
@@ -213,9 +216,14 @@ int CFileReplacer::PutInPlace(Pending& pending) const {
 std::optional<ReplaceResult> CFileReplacer::Prepare(const std::string& destination) {
   const std::string folder = FolderOf(destination);
   if (m_readyFolders.count(folder) == 0) {
-    if (std::string blocked = DestinationBlockage(destination, m_knownFolders); !blocked.empty())
+    // The folders found missing are made without a second look; those found
+    // there are folders.
+    std::vector<std::string> missing;
+    if (std::string blocked = DestinationBlockage(destination, m_knownFolders, &missing);
+        !blocked.empty())
       return ReplaceResult{blocked};
-    if (std::string failed = MakeFolders(folder); !failed.empty()) return ReplaceResult{failed};
+    if (std::string failed = MakeFolders(missing); !failed.empty()) return ReplaceResult{failed};
+    for (std::string& step : FolderChain(folder)) m_knownFolders.insert(std::move(step));
     // A folder is looked at, made and cleaned of leftovers once per run.
     m_readyFolders.insert(folder);
     // A folder this run made holds nothing of an earlier one.
@@ -257,6 +265,10 @@ bool CFileReplacer::KeptAsItIs(const std::string& source, const std::string& des
                                const FileStamp& before, bool held,
                                std::optional<FileChangeStamp>& sourceStamp) {
   if (!m_keepIdentical) return false;
+  // A folder this run made holds no file but those it put there.
+  if (m_madeFolders.count(FolderOf(destination)) > 0 &&
+      m_verifiedCopies.count(MakeUpperAnsi(destination)) == 0)
+    return false;
   const std::optional<FileStamp> existing = GetFileStamp(destination);
   return existing && existing->size == before.size &&
          (held ? CompareWithBytes(destination, m_heldSource.Data(), m_heldSource.Size())

@@ -28,10 +28,12 @@ enum class CopyMethod {
 // Why the destination cannot be written, as far as looking tells: a file
 // where one of its folders must be, or a folder where the file must go.
 // "" when nothing is in the way. Folders in knownFolders are taken to be
-// folders without a look.
+// folders without a look; missing (when given) gets the folders of the
+// chain that are not there, from the top down.
 std::string DestinationBlockage(const std::string& destination);
 std::string DestinationBlockage(const std::string& destination,
-                                const std::set<std::string>& knownFolders);
+                                const std::set<std::string>& knownFolders,
+                                std::vector<std::string>* missing);
 
 // A copy an earlier install verified and recorded: while its source and its
 // destination keep the stamps they had then, the destination still holds the
@@ -134,7 +136,8 @@ class CFileReplacer {
  private:
   struct Pending;
 
-  std::string MakeFolders(const std::string& folder);
+  // Makes the missing folders of a destination's chain, from the top down.
+  std::string MakeFolders(const std::vector<std::string>& missing);
   // The destination's folders made and cleaned; a result when that failed.
   std::optional<ReplaceResult> Prepare(const std::string& destination);
   // The recorded copy that vouches for the destination, both files still

@@ -73,6 +73,20 @@ TEST_P(FileReplacerTest, ReplacesWithAVerifiedCopyAndLeavesNothingElse) {
   EXPECT_EQ(std::vector<std::string>{"a.hex"}, Entries(dir_, "root/new/deep"));
 }
 
+// A folder the run made holds nothing to keep, but what the run put there.
+TEST_P(FileReplacerTest, ACopyIntoAFolderTheRunMadeIsKeptWhenAskedForAgain) {
+  CFileReplacer replacer(GetParam());
+  replacer.SetKeepIdentical(true);
+  const std::string destination = dir_.WinPath("root\\new\\a.hex");
+  const ReplaceResult first = replacer.Replace(Source(), destination);
+  EXPECT_TRUE(first.Succeeded()) << first.reason;
+  EXPECT_FALSE(first.unchanged);
+  const ReplaceResult again = replacer.Replace(Source(), destination);
+  EXPECT_TRUE(again.Succeeded()) << again.reason;
+  EXPECT_TRUE(again.unchanged);
+  EXPECT_EQ(std::vector<std::string>{"a.hex"}, Entries(dir_, "root/new"));
+}
+
 TEST_P(FileReplacerTest, NeverOpensFollowsOrOverwritesAnEntryAtATemporaryName) {
   dir_.WriteFile("outside/target.txt", "outside the root");
   const std::string outside = dir_.WinPath("outside\\target.txt");
