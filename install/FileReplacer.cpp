@@ -25,6 +25,11 @@ ReplaceResult KeptUnchanged() {
   return kept;
 }
 
+// Whether a change stamp shows the size and last-write time of before.
+bool SameVersion(const FileChangeStamp& stamp, const FileStamp& before) {
+  return stamp.size == before.size && stamp.writeTime == before.writeTime;
+}
+
 // Whether the file still has the size and last-write time it had before
 // (its bytes are those read since); stamp: its change stamp then, when it
 // has one (a link has none).
@@ -32,7 +37,7 @@ bool UnchangedSince(const std::string& path, const FileStamp& before,
                     std::optional<FileChangeStamp>& stamp) {
   stamp = GetFileChangeStamp(path);
   if (!stamp) return GetFileStamp(path) == before;
-  if (stamp->size == before.size && stamp->writeTime == before.writeTime) return true;
+  if (SameVersion(*stamp, before)) return true;
   stamp.reset();
   return false;
 }
@@ -282,7 +287,7 @@ bool CFileReplacer::SourceUnchangedSince(const std::string& source, const FileSt
     // Through the handle the held bytes were read with, which has kept the
     // file closed to writers since: no second open by name.
     stamp = m_heldSource.StampWhileOpen();
-    if (stamp && stamp->size == before.size && stamp->writeTime == before.writeTime) return true;
+    if (stamp && SameVersion(*stamp, before)) return true;
   }
   // By name, where a link's own stamp is not what its target's handle tells.
   return UnchangedSince(source, before, stamp);

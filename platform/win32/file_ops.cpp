@@ -48,6 +48,14 @@ class ScopedHandle {
   HANDLE m_handle;
 };
 
+// The entry named by path itself, a link not followed and a folder too, open
+// for its attributes only: no share mode of another opener is in the way.
+ScopedHandle OpenEntryItself(const std::string& path) {
+  return ScopedHandle(::CreateFileA(
+      path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+}
+
 // The path the system reached when it opened the handle, without "\\?\".
 std::string FinalPath(HANDLE handle) {
   char buffer[MAX_PATH * 4] = {};
@@ -150,10 +158,7 @@ std::optional<FileChangeStamp> ChangeStampOf(HANDLE file) {
 }  // namespace win32
 
 std::optional<FileChangeStamp> GetFileChangeStamp(const std::string& path) {
-  // Reading attributes only: no share mode of another opener is in the way.
-  const ScopedHandle file(::CreateFileA(
-      path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-      nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  const ScopedHandle file = OpenEntryItself(path);
   if (!file) return std::nullopt;
   return win32::ChangeStampOf(file.get());
 }
@@ -262,9 +267,7 @@ EntryKind EntryKindOf(const std::string& path) {
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return EntryKind::File;
   // Wine shows a link of the host's file system to a folder as the folder
   // itself; where it really stands tells it apart.
-  const ScopedHandle folder(::CreateFileA(
-      path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  const ScopedHandle folder = OpenEntryItself(path);
   if (!folder || !ReachedWhereNamed(folder.get(), path)) return EntryKind::Link;
   return EntryKind::Folder;
 }
@@ -272,9 +275,7 @@ EntryKind EntryKindOf(const std::string& path) {
 int RenameNoReplace(const std::string& from, const std::string& to) {
   // Wine shows a link of the host's file system to a file as the file itself,
   // and moves what it points at: such an entry is not renamed.
-  const ScopedHandle entry(::CreateFileA(
-      from.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-      nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  const ScopedHandle entry = OpenEntryItself(from);
   if (entry && !ReachedWhereNamed(entry.get(), from)) return ERROR_ACCESS_DENIED;
   return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) ? 0 : LastError();
 }
